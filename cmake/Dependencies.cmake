@@ -1,0 +1,33 @@
+# Imported targets for the stack, named zorvat::* so the rest of the build never cares where they come from.
+find_package(PkgConfig REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(nlohmann_json 3.10 REQUIRED)
+
+if(ZORVAT_WEB)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
+
+find_package(SDL2 REQUIRED)
+pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
+
+add_library(zorvat::sdl INTERFACE IMPORTED)
+target_link_libraries(zorvat::sdl INTERFACE SDL2::SDL2)
+add_library(zorvat::sdl_image INTERFACE IMPORTED)
+target_link_libraries(zorvat::sdl_image INTERFACE PkgConfig::SDL2_IMAGE)
+add_library(zorvat::sdl_ttf INTERFACE IMPORTED)
+target_link_libraries(zorvat::sdl_ttf INTERFACE PkgConfig::SDL2_TTF)
+add_library(zorvat::sdl_mixer INTERFACE IMPORTED)
+target_link_libraries(zorvat::sdl_mixer INTERFACE PkgConfig::SDL2_MIXER)
+add_library(zorvat::enet INTERFACE IMPORTED)
+target_link_libraries(zorvat::enet INTERFACE PkgConfig::ENET)
+
+# stb ships its implementations inside libstb.
+find_library(STB_LIBRARY stb REQUIRED)
+find_path(STB_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb REQUIRED)
+add_library(zorvat::stb INTERFACE IMPORTED)
+target_link_libraries(zorvat::stb INTERFACE ${STB_LIBRARY})
+target_include_directories(zorvat::stb INTERFACE ${STB_INCLUDE_DIR})
