@@ -24,5 +24,30 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$(basename $$b)"; $$b || exit 1; done
 
+# The browser build, from the wasm libraries that install-web-deps keeps outside the tree.
+WEB_BUILD ?= build-web
+WEB_PREFIX = $(or $(ZORVAT_WEB_CACHE),$(HOME)/.cache/zorvat-web)/prefix
+# emcmake's default test runner passes node a flag node 20 rejects, and this emscripten's output
+# needs node's fetch off to load its .wasm; node needs the machine's acorn for -O1 and above.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+WEB_CMAKE = $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DZORVAT_TESTS=OFF -DZORVAT_BENCH=OFF \
+	-DCMAKE_BUILD_TYPE=Release -DZORVAT_WEB_PREFIX=$(WEB_PREFIX) -DCMAKE_FIND_ROOT_PATH=$(WEB_PREFIX) \
+	-DCMAKE_PREFIX_PATH=$(WEB_PREFIX) "-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node);--no-experimental-fetch"
+
+web:
+	@scripts/install-deps --web
+	@[ -f assets/.generated ] || { cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null && cmake --build $(BUILD) -j $(JOBS) --target assets; }
+	@$(WEB_CMAKE) >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target zorvat_probe
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target zorvat
+
+# The probe proves the toolchain and the bridge; the game page is checked once `make web` built it.
+test-web:
+	@scripts/install-deps --web
+	@$(WEB_CMAKE) >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target zorvat_probe
+	node web/test-web.mjs $(WEB_BUILD) probe
+	@if [ -f $(WEB_BUILD)/zorvat.html ]; then node web/test-web.mjs $(WEB_BUILD) game; fi
+
 clean:
 	rm -rf $(BUILD)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/Chips.hpp"
 #include "data/Shop.hpp"
 #include "data/Stars.hpp"
 #include "engine/io/FileSystem.hpp"
@@ -41,6 +42,7 @@ void SaveFile::apply(SaveData& data, const Json& parsed) {
   Shop::fix_loadout(data);
   if (!parsed.contains("stars_v")) data.set("stars_v", 1);
   Stars::migrate(data);
+  Chips::sync_earned(data);
 }
 
 void SaveFile::load(SaveData& data, WebBridge* page, const std::string& path) {

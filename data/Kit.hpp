@@ -1,16 +1,23 @@
 #pragma once
 #include <array>
+#include <functional>
+#include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "data/ChipOffer.hpp"
 #include "data/GadgetDef.hpp"
 #include "data/MissileDef.hpp"
+#include "data/RunUpgradeDef.hpp"
 #include "data/ZorvationDef.hpp"
 
 namespace zorvat {
 
-// Grenades, special abilities and missiles, the retired ids that map forward, and the texts of
-// the gun-rank rewards.
+class Rng;
+
+// Grenades, special abilities and missiles, the retired ids that map forward, the texts of the
+// gun-rank rewards, and the run upgrades that caches offer during a mission.
 class Kit {
  public:
   static const std::array<GadgetDef, 6> GADGETS;
@@ -50,6 +57,43 @@ class Kit {
 
   // "" outside ranks 1-10.
   static std::string_view rank_reward(int rank);
+
+  // Run upgrades, in the order an offer walks them.
+  static const std::array<RunUpgradeDef, 26> CHIPS;
+  // Upgrades that can be taken up to MAX_LEVEL times; every other one is taken once.
+  static const std::array<std::string_view, 14> STACKS;
+  static constexpr int MAX_LEVEL = 3;
+  struct Useless {
+    std::string_view id;
+    std::string_view gun_kind;
+  };
+  // Upgrades never offered with a gun of that kind.
+  static const std::array<Useless, 5> USELESS;
+  // Title suffix by level; levels 0 and 1 add nothing.
+  static constexpr std::array<std::string_view, 4> LEVEL_NAME = {"", "", " II", " III"};
+
+  // A pilot's upgrade levels, id to level.
+  using Levels = std::map<std::string, int, std::less<>>;
+  // The gear icon that pictures an upgrade: icon category and item id.
+  struct ChipPic {
+    std::string_view cat;
+    std::string_view id;
+    bool operator==(const ChipPic&) const = default;
+  };
+
+  // The row, or nullptr for an id the table lacks.
+  static const RunUpgradeDef* find_chip(std::string_view id);
+  static bool stacks(std::string_view id);
+  // Up to `count` distinct upgrades the pilot may still take, one generator call per id drawn.
+  // An empty `gun_kind` applies no kind rule.
+  static ChipOffer roll_chips(std::span<const std::string> owned, int gun_rank, Rng& rng, int count = 3,
+                              const Levels& levels = {}, std::string_view gun_kind = {});
+  // Name plus the level's suffix; the id itself stands in for the name of an unknown id.
+  static std::string chip_title(std::string_view id, int level = 1);
+  // "#RRGGBB" by what the upgrade touches; the text colour for an unknown id.
+  static std::string_view chip_color(std::string_view id);
+  // Empty for an unknown id.
+  static ChipPic chip_pic(std::string_view id);
 };
 
 }  // namespace zorvat

@@ -1,0 +1,67 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioDevice.hpp"
+#include "engine/audio/MusicMixer.hpp"
+
+namespace zorvat {
+
+// SDL_mixer: sounds are chunks on mixer channels; music is decoded whole at load and mixed by
+// MusicMixer through the music hook, since SDL_mixer keeps only one music stream of its own.
+// Only one can be open at a time (SDL_mixer is one global device).
+class SdlMixerAudioDevice : public AudioDevice {
+ public:
+  // Null when no device opens.
+  static std::unique_ptr<SdlMixerAudioDevice> open(int sound_channels, const char* driver);
+  ~SdlMixerAudioDevice() override;
+
+  std::string_view backend() const override { return "sdl_mixer"; }
+  int channel_count() const override { return _sound_channels; }
+
+  int load_sound(const std::string& path) override;
+  void play_sound(int channel, int sound, int volume, float pitch) override;
+  void stop_sound(int channel) override;
+  void set_sound_volume(int channel, int volume) override;
+  bool is_sound_playing(int channel) const override;
+
+  int load_music(const std::string& path) override;
+  void play_music(int stream, int music, bool loop) override;
+  void stop_music(int stream) override;
+  void set_music_gain(int stream, float gain) override;
+  void set_music_pitch(int stream, float pitch) override;
+  bool is_music_playing(int stream) const override;
+
+  // The chunk a play of the sound at this pitch uses (made and kept on first use); null for
+  // no such sound.
+  const Mix_Chunk* chunk(int sound, float pitch);
+  // Pitched copies made so far.
+  int pitched_chunk_count() const;
+
+  // Pitch steps of 2%: close enough to hear no difference, few enough to keep.
+  static int pitch_bucket(float pitch);
+
+ private:
+  struct Sound {
+    Mix_Chunk* chunk = nullptr;
+    std::map<int, Mix_Chunk*> pitched;  // by pitch bucket
+  };
+
+  SdlMixerAudioDevice(int sound_channels, int freq, Uint16 format, int channels);
+  Mix_Chunk* chunk_for(Sound& s, float pitch);
+  static void music_hook(void* self, Uint8* stream, int len);
+
+  int _sound_channels;
+  int _freq;
+  Uint16 _format;
+  int _out_channels;
+  std::vector<Sound> _sounds;
+  std::vector<MusicMixer::Pcm> _music;
+  MusicMixer _mixer;
+};
+
+}  // namespace zorvat

@@ -1,0 +1,51 @@
+#pragma once
+#include "engine/core/Node.hpp"
+#include "engine/math/Color.hpp"
+#include "engine/math/Transform2D.hpp"
+#include "engine/math/Vec2.hpp"
+#include "engine/render/Canvas.hpp"
+
+namespace zorvat {
+
+// A node that draws. Its transform, visibility, modulate and z carry over to CanvasItem
+// children (a plain Node in between starts a new chain). draw() records into a retained Canvas
+// and runs again only after queue_redraw(), so moving, hiding or tinting an item costs no redraw.
+// The fields are plain so tweens can drive them.
+class CanvasItem : public Node {
+ public:
+  enum class BlendMode { MIX, ADD };
+
+  using Node::Node;
+
+  Vec2 position;
+  float rotation = 0.0f;
+  Vec2 scale{1.0f, 1.0f};
+  int z_index = 0;
+  bool z_as_relative = true;  // z adds to the parent item's
+  bool visible = true;
+  Color modulate;       // this item and its children
+  Color self_modulate;  // this item only
+  BlendMode blend = BlendMode::MIX;
+
+  void queue_redraw() { _dirty = true; }
+  bool is_redraw_queued() const { return _dirty; }
+  // Records draw() now if a redraw is queued; the renderer calls it before drawing.
+  void update_canvas();
+  const Canvas& canvas() const { return _canvas; }
+
+  Transform2D get_transform() const { return Transform2D::make(position, rotation, scale); }
+  Transform2D get_global_transform() const;
+  Vec2 get_global_position() const { return get_global_transform().origin; }
+  bool is_visible_in_tree() const;
+  // The nearest ancestor that is a CanvasItem, or null where the chain starts.
+  CanvasItem* parent_item() const;
+
+ protected:
+  virtual void draw(Canvas&) {}
+
+ private:
+  Canvas _canvas;
+  bool _dirty = true;
+};
+
+}  // namespace zorvat

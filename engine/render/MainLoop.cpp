@@ -1,0 +1,100 @@
+#include "engine/render/MainLoop.hpp"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/SceneTree.hpp"
+
+namespace zorvat {
+
+MainLoop::MainLoop(SceneTree& tree, LaunchOptions options) : _tree(tree), _options(std::move(options)) {}
+
+MainLoop::~MainLoop() {
+  _renderer.reset();
+  if (_window) SDL_DestroyWindow(_window);
+  if (_sdl_started) {
+    IMG_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+bool MainLoop::open(const Window& w) {
+  if (_options.headless) {
+    // Hints rather than the environment, so a caller's own setting cannot bring a display back.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    _error = std::string("cannot start video: ") + SDL_GetError();
+    return false;
+  }
+  _sdl_started = true;
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  _window = SDL_CreateWindow(w.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w.width, w.height, flags);
+  if (!_window) {
+    _error = std::string("cannot open the window: ") + SDL_GetError();
+    return false;
+  }
+  std::string why;
+  _renderer = Renderer::create(_window, _options.headless, !_options.headless, &why);
+  if (!_renderer) {
+    _error = "cannot create a renderer: " + why;
+    return false;
+  }
+  _last_counter = SDL_GetPerformanceCounter();
+  _next_frame_counter = _last_counter;
+  return true;
+}
+
+double MainLoop::_seconds_since_last() {
+  std::uint64_t now = SDL_GetPerformanceCounter();
+  double dt = static_cast<double>(now - _last_counter) / static_cast<double>(SDL_GetPerformanceFrequency());
+  _last_counter = now;
+  return std::clamp(dt, 0.0, 0.25);  // a stall (debugger, dragged window) is not a jump in game time
+}
+
+bool MainLoop::iterate() {
+  if (!_running || !_renderer) return false;
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    if (ev.type == SDL_QUIT) {
+      _tree.quit(0);
+      continue;
+    }
+    if (event_hook) event_hook(ev);
+  }
+  double dt = _options.fast ? SceneTree::FIXED_STEP : _seconds_since_last();
+  _tree.advance(dt);
+  _renderer->render(_tree);
+  ++_frames;
+  bool last = _tree.quit_requested() || (_options.frames > 0 && _frames >= _options.frames);
+  if (last && !_options.screenshot.empty()) {
+    if (_renderer->capture_png(_options.screenshot)) {
+      std::printf("screenshot %s\n", _options.screenshot.c_str());
+    } else {
+      std::fprintf(stderr, "zorvat: cannot write the screenshot %s\n", _options.screenshot.c_str());
+      _exit_code = 1;
+    }
+  }
+  _renderer->present();
+  if (last) {
+    if (_tree.quit_requested() && _exit_code == 0) _exit_code = _tree.exit_code();
+    _running = false;
+  }
+  return _running;
+}
+
+void MainLoop::pace() {
+  if (_options.fast) return;
+  const std::uint64_t freq = SDL_GetPerformanceFrequency();
+  const std::uint64_t step = freq / 60;
+  std::uint64_t now = SDL_GetPerformanceCounter();
+  _next_frame_counter += step;
+  if (_next_frame_counter + step * 4 < now) _next_frame_counter = now;  // far behind: start afresh
+  if (_next_frame_counter > now) SDL_Delay(static_cast<Uint32>((_next_frame_counter - now) * 1000 / freq));
+}
+
+}  // namespace zorvat

@@ -1,0 +1,97 @@
+#include "engine/render/Texture.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace zorvat {
+
+namespace {
+SDL_Renderer* g_device = nullptr;
+std::vector<Texture*>& live() {
+  static std::vector<Texture*> list;
+  return list;
+}
+std::map<std::string, std::shared_ptr<Texture>>& cache() {
+  live();  // built first so it outlives the cache's textures at exit
+  static std::map<std::string, std::shared_ptr<Texture>> map;
+  return map;
+}
+}  // namespace
+
+Texture::~Texture() {
+  _release();
+  std::erase(live(), this);
+}
+
+void Texture::_release() {
+  if (_texture) SDL_DestroyTexture(_texture);
+  _texture = nullptr;
+}
+
+void Texture::set_device(SDL_Renderer* renderer) {
+  if (renderer == g_device) return;
+  // Textures belong to one renderer; SDL frees them with it, so drop ours first.
+  for (Texture* t : live()) t->_release();
+  clear_cache();
+  g_device = renderer;
+}
+
+SDL_Renderer* Texture::device() { return g_device; }
+
+std::shared_ptr<Texture> Texture::from_pixels(const std::uint8_t* rgba, int width, int height, int stride) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
+  std::shared_ptr<Texture> t(new Texture(width, height));
+  live().push_back(t.get());
+  if (g_device) {
+    t->_texture = SDL_CreateTexture(g_device, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t->_texture) return nullptr;
+    SDL_SetTextureBlendMode(t->_texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t->_texture, SDL_ScaleModeNearest);
+    if (rgba) SDL_UpdateTexture(t->_texture, nullptr, rgba, stride > 0 ? stride : width * 4);
+  }
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::load(const std::string& path) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) return nullptr;
+  SDL_LockSurface(rgba);
+  auto t = from_pixels(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::cached(const std::string& path) {
+  auto& c = cache();
+  auto it = c.find(path);
+  if (it != c.end()) return it->second;
+  auto t = load(path);
+  if (t) c.emplace(path, t);  // a missing file is tried again next time: it may be generated later
+  return t;
+}
+
+void Texture::clear_cache() { cache().clear(); }
+
+bool Texture::update(int x, int y, int width, int height, const std::uint8_t* rgba, int stride) {
+  if (!rgba || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > _width || y + height > _height) {
+    return false;
+  }
+  if (!_texture) return true;
+  SDL_Rect r{x, y, width, height};
+  return SDL_UpdateTexture(_texture, &r, rgba, stride > 0 ? stride : width * 4) == 0;
+}
+
+void Texture::set_linear_filter(bool linear) {
+  _linear = linear;
+  if (_texture) SDL_SetTextureScaleMode(_texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
+}  // namespace zorvat

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.hpp"
+#include "engine/audio/Decibels.hpp"
+#include "engine/audio/MusicMixer.hpp"
+#include "engine/audio/RecordingAudioDevice.hpp"
+#include "engine/audio/SdlMixerAudioDevice.hpp"
+#include "engine/core/SceneTree.hpp"
+
+using namespace zorvat;
+
+namespace {
+
+// A mono 16-bit WAV of `frames` samples of one value.
+std::string write_wav(const std::string& name, int rate, int frames, std::int16_t value = 8000) {
+  auto dir = std::filesystem::temp_directory_path() / "zorvat_audio_test";
+  std::filesystem::create_directories(dir);
+  std::string path = (dir / name).string();
+  std::ofstream f(path, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+  std::uint32_t data = static_cast<std::uint32_t>(frames) * 2;
+  f.write("RIFF", 4); u32(36 + data); f.write("WAVE", 4);
+  f.write("fmt ", 4); u32(16); u16(1); u16(1); u32(static_cast<std::uint32_t>(rate));
+  u32(static_cast<std::uint32_t>(rate) * 2); u16(2); u16(16);
+  f.write("data", 4); u32(data);
+  for (int i = 0; i < frames; ++i) u16(static_cast<std::uint16_t>(value));
+  return path;
+}
+
+std::string missing_path() {
+  return (std::filesystem::temp_directory_path() / "zorvat_audio_test" / "no_such_sound.wav").string();
+}
+
+MusicMixer::Pcm mono(std::vector<std::int16_t> v) { return std::make_shared<std::vector<std::int16_t>>(std::move(v)); }
+
+}  // namespace
+
+TEST(Decibels, MixerVolumeAndGain) {
+  struct Case { float db; int volume; };
+  const Case cases[] = {{0.0f, 128}, {-6.02f, 64}, {-12.04f, 32}, {-80.0f, 0}, {-200.0f, 0}, {6.0f, 128},
+                        {-INFINITY, 0}, {NAN, 0}};
+  for (const auto& c : cases) EXPECT_EQ(Decibels::to_mixer_volume(c.db), c.volume) << c.db;
+  EXPECT_NEAR(Decibels::to_linear(-6.0206f), 0.5f, 1e-4f);
+  EXPECT_NEAR(Decibels::from_linear(0.5f), -6.0206f, 1e-3f);
+  EXPECT_FLOAT_EQ(Decibels::from_linear(0.0f), Decibels::SILENT_DB);
+}
+
+TEST(AudioDevice, FallsBackToTheNullDeviceWhenNoDriverOpens) {
+  auto d = AudioDevice::open(14, "no-such-audio-driver");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->backend(), "null");
+  EXPECT_EQ(d->channel_count(), 14);
+  // It still tells a present file from a missing one, and plays both as silence.
+  int present = d->load_sound(write_wav("null_present.wav", 22050, 100));
+  EXPECT_GE(present, 0);
+  EXPECT_EQ(d->load_sound(missing_path()), -1);
+  EXPECT_EQ(d->load_music(missing_path()), -1);
+  d->play_sound(0, present, 128, 1.0f);
+  d->play_sound(99, -1, 128, 1.0f);
+  d->play_music(0, -1, true);
+  EXPECT_FALSE(d->is_sound_playing(0));
+}
+
+TEST(AudioDevice, DummyDriverOpensTheMixerOnceAtATime) {
+  const char* env = std::getenv("SDL_AUDIODRIVER");
+  if (!env || std::string(env) != "dummy") GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy, as ctest sets";
+  auto first = AudioDevice::open(14);
+  EXPECT_EQ(first->backend(), "sdl_mixer");
+  auto second = AudioDevice::open(14);
+  EXPECT_EQ(second->backend(), "null") << "SDL_mixer is one global device";
+  first.reset();
+  EXPECT_EQ(AudioDevice::open(14)->backend(), "sdl_mixer");
+}
+
+TEST(SdlMixerAudioDevice, PitchResamplesAndCachesPerBucket) {
+  const char* env = std::getenv("SDL_AUDIODRIVER");
+  if (!env || std::string(env) != "dummy") GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy, as ctest sets";
+  auto d = SdlMixerAudioDevice::open(4, nullptr);
+  ASSERT_TRUE(d);
+  int s = d->load_sound(write_wav("pitch.wav", 44100, 4410));
+  ASSERT_GE(s, 0);
+  EXPECT_EQ(d->load_sound(missing_path()), -1);
+  const Mix_Chunk* plain = d->chunk(s, 1.0f);
+  const Mix_Chunk* up = d->chunk(s, 1.25f);
+  const Mix_Chunk* down = d->chunk(s, 0.5f);
+  ASSERT_TRUE(plain && up && down);
+  // Higher is shorter: the length scales by 1 / pitch.
+  EXPECT_NEAR(static_cast<double>(up->alen) / plain->alen, 0.8, 0.02);
+  EXPECT_NEAR(static_cast<double>(down->alen) / plain->alen, 2.0, 0.02);
+  EXPECT_EQ(d->chunk(s, 1.251f), up) << "the same bucket is made once";
+  EXPECT_EQ(d->chunk(s, 1.004f), plain) << "near 1 plays the file itself";
+  EXPECT_EQ(d->pitched_chunk_count(), 2);
+  d->play_sound(0, s, 100, 1.25f);
+  EXPECT_TRUE(d->is_sound_playing(0));
+  d->stop_sound(0);
+  EXPECT_FALSE(d->is_sound_playing(0));
+}
+
+TEST(Audio, SoundPoolTakesPlayersInTurnAndCutsOffTheOldest) {
+  auto rec = std::make_unique<RecordingAudioDevice>(3);
+  auto* log = rec.get();
+  Audio audio(std::move(rec), 3);
+  int hit = audio.load_sound(write_wav("hit.wav", 22050, 100));
+  ASSERT_GE(hit, 0);
+  EXPECT_EQ(audio.load_sound(missing_path()), -1);
+  EXPECT_EQ(audio.play(-1, 0.0f), nullptr);
+  EXPECT_EQ(audio.next_sound_player(), 0) << "a missing sound uses up no player";
+
+  for (int i = 0; i < 4; ++i) audio.play(hit, -6.02f, 1.0f + 0.1f * static_cast<float>(i));
+  auto plays = log->calls_of("play_sound");
+  ASSERT_EQ(plays.size(), 4u);
+  std::vector<int> channels;
+  for (const auto& p : plays) channels.push_back(p.target);
+  EXPECT_EQ(channels, (std::vector<int>{0, 1, 2, 0}));
+  EXPECT_FLOAT_EQ(plays[0].value, 64.0f);
+  EXPECT_FLOAT_EQ(plays[3].pitch, 1.3f);
+  auto stops = log->calls_of("stop_sound");
+  ASSERT_EQ(stops.size(), 1u);
+  EXPECT_EQ(stops[0].target, 0) << "the fourth sound cuts off the first";
+}
+
+TEST(Audio, MusicCrossFadesThroughTweensWhilePaused) {
+  auto rec = std::make_unique<RecordingAudioDevice>(1);
+  auto* log = rec.get();
+  Audio audio(std::move(rec), 1);
+  int track = audio.load_music(write_wav("track.wav", 22050, 2205));
+  ASSERT_GE(track, 0);
+  EXPECT_EQ(audio.load_music(missing_path()), -1);
+
+  MusicPlayer& old_p = audio.music_player(0);
+  MusicPlayer& new_p = audio.music_player(1);
+  old_p.set_track(track);
+  old_p.play();
+  new_p.set_track(track);
+  new_p.set_volume_db(-40.0f);
+  new_p.play();
+
+  SceneTree tree;
+  tree.set_pause(true);
+  auto tw = tree.create_tween(nullptr);
+  tw->set_process_always().set_parallel();
+  tw->tween_method([&](double db) { old_p.set_volume_db(static_cast<float>(db)); }, 0.0, -60.0, 1.2);
+  tw->tween_method([&](double db) { new_p.set_volume_db(static_cast<float>(db)); }, -40.0, -9.0, 1.5);
+  for (int i = 0; i < 100; ++i) tree.step_frame(1.0 / 60.0);
+
+  EXPECT_FLOAT_EQ(old_p.volume_db(), -60.0f);
+  EXPECT_FLOAT_EQ(new_p.volume_db(), -9.0f);
+  auto gains = log->calls_of("music_gain");
+  ASSERT_FALSE(gains.empty());
+  EXPECT_EQ(gains.back().target, 1);
+  EXPECT_NEAR(gains.back().value, Decibels::to_linear(-9.0f), 1e-5f);
+  auto starts = log->calls_of("play_music");
+  ASSERT_EQ(starts.size(), 2u);
+  EXPECT_TRUE(starts[1].loop);
+}
+
+TEST(MusicMixer, MixesTwoStreamsWithGainPitchAndLoop) {
+  struct Case {
+    const char* name;
+    std::vector<std::int16_t> a;
+    float gain_a, pitch_a;
+    bool loop_a;
+    std::vector<std::int16_t> b;  // empty: stream 1 silent
+    float gain_b;
+    std::vector<std::int16_t> expect;
+  };
+  const Case cases[] = {
+      {"sum with gains", {1000, 1000, 1000}, 1.0f, 1.0f, false, {2000, 2000, 2000}, 0.5f, {2000, 2000, 2000}},
+      {"loops back to the start", {1, 2, 3}, 1.0f, 1.0f, true, {}, 0.0f, {1, 2, 3, 1, 2}},
+      {"ends in silence", {1, 2, 3}, 1.0f, 1.0f, false, {}, 0.0f, {1, 2, 3, 0, 0}},
+      {"double pitch reads every other frame", {0, 10, 20, 30, 40, 50}, 1.0f, 2.0f, false, {}, 0.0f, {0, 20, 40, 0}},
+      {"half pitch interpolates", {0, 100}, 1.0f, 0.5f, false, {}, 0.0f, {0, 50, 100, 100, 0}},
+      {"saturates instead of wrapping", {30000}, 1.0f, 1.0f, false, {30000}, 1.0f, {32767}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MusicMixer m(1);
+    m.play(0, mono(c.a), c.loop_a);
+    m.set_gain(0, c.gain_a);
+    m.set_pitch(0, c.pitch_a);
+    if (!c.b.empty()) {
+      m.play(1, mono(c.b), false);
+      m.set_gain(1, c.gain_b);
+    }
+    std::vector<std::int16_t> out(c.expect.size(), 7777);
+    m.mix(out.data(), static_cast<int>(out.size()));
+    EXPECT_EQ(out, c.expect);
+  }
+}
+
+TEST(MusicMixer, AStreamFadedToSilenceKeepsItsPlace) {
+  MusicMixer m(2);
+  m.play(0, std::make_shared<std::vector<std::int16_t>>(200, 500), true);
+  m.set_gain(0, 0.0f);
+  std::vector<std::int16_t> out(2 * 30);
+  m.mix(out.data(), 30);
+  EXPECT_NEAR(m.position(0), 30.0, 1e-9);
+  EXPECT_TRUE(m.is_playing(0));
+  m.mix(out.data(), 80);  // 110 frames into a 100-frame loop
+  EXPECT_NEAR(m.position(0), 10.0, 1e-9);
+}

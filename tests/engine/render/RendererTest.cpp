@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneTree.hpp"
+#include "engine/io/FileSystem.hpp"
+#include "engine/io/PngWriter.hpp"
+#include "engine/render/Camera2D.hpp"
+#include "engine/render/CanvasItem.hpp"
+#include "engine/render/CanvasLayer.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/Texture.hpp"
+
+using namespace zorvat;
+
+namespace {
+
+// An item drawn by a function, so each test states its scene inline.
+class Painted : public CanvasItem {
+ public:
+  explicit Painted(std::function<void(Canvas&)> fn) : _fn(std::move(fn)) {}
+
+ protected:
+  void draw(Canvas& c) override { _fn(c); }
+
+ private:
+  std::function<void(Canvas&)> _fn;
+};
+
+Painted* paint(Node* parent, std::function<void(Canvas&)> fn) {
+  return parent->add_child(std::make_unique<Painted>(std::move(fn)));
+}
+
+struct Pixel {
+  int r, g, b;
+};
+
+Pixel at(const std::vector<std::uint8_t>& px, int width, int x, int y) {
+  const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * width + x) * 4];
+  return {p[0], p[1], p[2]};
+}
+
+void expect_near(Pixel got, Pixel want, int tol, const char* what) {
+  EXPECT_NEAR(got.r, want.r, tol) << what;
+  EXPECT_NEAR(got.g, want.g, tol) << what;
+  EXPECT_NEAR(got.b, want.b, tol) << what;
+}
+
+std::vector<std::uint8_t> load_rgba(const std::string& path, int& w, int& h) {
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s) return {};
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  w = rgba->w;
+  h = rgba->h;
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    std::memcpy(&out[static_cast<std::size_t>(y) * w * 4], static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                static_cast<std::size_t>(w) * 4);
+  }
+  SDL_FreeSurface(rgba);
+  return out;
+}
+
+const Color RED{1, 0, 0};
+const Color GREEN{0, 1, 0};
+
+}  // namespace
+
+// The headless path the game takes: a window on the dummy driver and the software renderer.
+TEST(Renderer, SceneMatchesTheGolden) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("test", 0, 0, 96, 64, 0);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  {
+    auto renderer = Renderer::create(window, true, false);
+    ASSERT_TRUE(renderer);
+    renderer->clear_color = Color::hex("#0A1016");
+    SceneTree tree;
+    Node* root = tree.root();
+    // Polygon with vertex colours, rotated and scaled by its node.
+    auto* poly = paint(root, [](Canvas& c) {
+      Vec2 pts[4] = {{-12, -12}, {12, -12}, {12, 12}, {-12, 12}};
+      Color cols[4] = {Color::hex("#3FD8E8"), Color::hex("#FFB547"), Color::hex("#FF4D5E"), Color::hex("#3FD8E8")};
+      c.draw_polygon(pts, cols);
+    });
+    poly->position = {30, 30};
+    poly->rotation = 0.3f;
+    // Additive untextured rectangles crossing: the overlap must brighten.
+    auto* glow = paint(root, [](Canvas& c) {
+      c.draw_rect({56, 8, 24, 30}, Color{0.8f, 0.2f, 0.0f});
+      c.draw_rect({66, 20, 24, 30}, Color{0.0f, 0.3f, 0.9f});
+    });
+    glow->blend = CanvasItem::BlendMode::ADD;
+    paint(root, [](Canvas& c) {
+      c.draw_circle({20, 52}, 8, Color::hex("#FFB547"));
+      c.draw_arc({20, 52}, 11, 0.0f, 3.0f, 12, Color::hex("#3FD8E8"), 2.0f);
+      Vec2 line[3] = {{40, 60}, {50, 48}, {60, 60}};
+      c.draw_polyline(line, Color{1, 1, 1, 0.7f}, 2.0f);
+    });
+    // A texture region on a screen layer, half transparent.
+    const std::uint8_t checker[16] = {255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255};
+    auto tex = Texture::from_pixels(checker, 2, 2);
+    auto* layer = root->make_child<CanvasLayer>(1);
+    paint(layer, [&tex](Canvas& c) { c.draw_texture_rect_region(*tex, {70, 44, 16, 16}, {}, Color{1, 1, 1, 0.8f}); });
+    // The camera moves the world, not the layer.
+    auto* cam = root->make_child<Camera2D>();
+    cam->position = {48 - 4, 32};
+    tree.step_frame(1.0 / 60);
+    renderer->render(tree);
+    auto px = renderer->read_pixels();
+    ASSERT_EQ(px.size(), 96u * 64u * 4u);
+
+    const std::string golden = std::string(ZORVAT_SOURCE_DIR) + "/tests/engine/render/golden/scene.png";
+    const char* update = std::getenv("ZORVAT_UPDATE_GOLDENS");
+    if (update && std::strcmp(update, "1") == 0) {
+      ASSERT_TRUE(PngWriter::write(golden, px.data(), 96, 64));
+      GTEST_SKIP() << "golden written";
+    }
+    int gw = 0, gh = 0;
+    auto want = load_rgba(golden, gw, gh);
+    ASSERT_EQ(gw, 96) << "no golden: run with ZORVAT_UPDATE_GOLDENS=1";
+    ASSERT_EQ(gh, 64);
+    int off = 0;
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+      for (int ch = 0; ch < 3; ++ch) {
+        if (std::abs(px[i + ch] - want[i + ch]) > 16) {
+          ++off;
+          break;
+        }
+      }
+    }
+    // Edges may round differently; a few pixels of slack, no more.
+    if (off > 40) PngWriter::write(::testing::TempDir() + "scene.actual.png", px.data(), 96, 64);
+    EXPECT_LE(off, 40) << "pixels off the golden; actual written to " << ::testing::TempDir();
+
+    // Spot checks that hold whatever the golden says.
+    const int W = 96;
+    expect_near(at(px, W, 61, 12), {214, 67, 22}, 3, "additive rect adds to the background");
+    expect_near(at(px, W, 70, 30), {214, 144, 251}, 3, "additive overlap adds up");
+    expect_near(at(px, W, 2, 2), {10, 16, 22}, 0, "clear colour");
+  }
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(Renderer, BatchesRunsOfTheSameTextureAndBlend) {
+  auto renderer = Renderer::create_offscreen(64, 64);
+  ASSERT_TRUE(renderer);
+  SceneTree tree;
+  for (int i = 0; i < 50; ++i) {
+    paint(tree.root(), [i](Canvas& c) {
+      c.draw_rect({static_cast<float>(i), 0, 1, 1}, Color{});
+      c.draw_circle({10, 10}, 3, Color{});
+    });
+  }
+  renderer->render(tree);
+  EXPECT_EQ(renderer->stats().items, 50);
+  EXPECT_EQ(renderer->stats().geometry_calls, 1) << "shapes share the white pixel";
+
+  // Alternating blend modes break the batch each time; z order groups them again.
+  int k = 0;
+  for (const auto& child : tree.root()->children()) {
+    auto* item = static_cast<CanvasItem*>(child.get());
+    bool add = (k++ % 2) == 1;
+    item->blend = add ? CanvasItem::BlendMode::ADD : CanvasItem::BlendMode::MIX;
+  }
+  renderer->render(tree);
+  EXPECT_EQ(renderer->stats().geometry_calls, 50);
+  k = 0;
+  for (const auto& child : tree.root()->children()) static_cast<CanvasItem*>(child.get())->z_index = (k++ % 2);
+  renderer->render(tree);
+  EXPECT_EQ(renderer->stats().geometry_calls, 2);
+}
+
+TEST(Renderer, ModulateTintsAndDrawOrderFollowsZ) {
+  auto renderer = Renderer::create_offscreen(32, 32);
+  ASSERT_TRUE(renderer);
+  SceneTree tree;
+  auto* back = paint(tree.root(), [](Canvas& c) { c.draw_rect({0, 0, 32, 32}, RED); });
+  auto* front = paint(tree.root(), [](Canvas& c) { c.draw_rect({0, 0, 16, 32}, GREEN); });
+  renderer->render(tree);
+  auto px = renderer->read_pixels();
+  expect_near(at(px, 32, 4, 4), {0, 255, 0}, 0, "later sibling on top");
+  front->z_index = -1;
+  back->modulate = Color{0.5f, 1, 1, 1};
+  renderer->render(tree);
+  px = renderer->read_pixels();
+  expect_near(at(px, 32, 4, 4), {128, 0, 0}, 1, "lower z underneath, tinted back on top");
+}
+
+TEST(Renderer, CapturesTheFrameAsAPng) {
+  auto renderer = Renderer::create_offscreen(20, 10);
+  ASSERT_TRUE(renderer);
+  SceneTree tree;
+  paint(tree.root(), [](Canvas& c) { c.draw_rect({10, 0, 10, 10}, GREEN); });
+  renderer->render(tree);
+  const std::string path = ::testing::TempDir() + "capture.png";
+  ASSERT_TRUE(renderer->capture_png(path));
+  int w = 0, h = 0;
+  auto px = load_rgba(path, w, h);
+  ASSERT_EQ(w, 20);
+  ASSERT_EQ(h, 10);
+  expect_near(at(px, w, 2, 5), {0, 0, 0}, 0, "left half cleared");
+  expect_near(at(px, w, 15, 5), {0, 255, 0}, 0, "right half drawn");
+  EXPECT_FALSE(renderer->capture_png(::testing::TempDir() + "no/such/dir/x.png"));
+}
+
+TEST(Texture, LoadsFilesSharesThemByPathAndSurvivesTheDevice) {
+  const std::string path = ::testing::TempDir() + "tex.png";
+  const std::uint8_t blue[4 * 6] = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255,
+                                    0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+  ASSERT_TRUE(PngWriter::write(path, blue, 3, 2));
+  auto renderer = Renderer::create_offscreen(8, 8);
+  auto a = Texture::cached(path);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->width(), 3);
+  EXPECT_EQ(a->height(), 2);
+  EXPECT_NE(a->sdl(), nullptr);
+  EXPECT_EQ(Texture::cached(path), a) << "read once";
+  EXPECT_EQ(Texture::cached(path + ".missing"), nullptr);
+  EXPECT_EQ(Texture::from_pixels(blue, 0, 2), nullptr);
+  EXPECT_FALSE(a->update(2, 0, 2, 1, blue)) << "outside the texture";
+  EXPECT_TRUE(a->update(1, 0, 2, 2, blue));
+
+  SceneTree tree;
+  paint(tree.root(), [&a](Canvas& c) { c.draw_texture_rect_region(*a, {0, 0, 8, 8}, {}, Color{}); });
+  renderer->render(tree);
+  expect_near(at(renderer->read_pixels(), 8, 4, 4), {0, 0, 255}, 0, "the file's pixels");
+
+  renderer.reset();
+  EXPECT_EQ(a->sdl(), nullptr) << "the device texture went with its renderer";
+  EXPECT_EQ(a->width(), 3);
+}
