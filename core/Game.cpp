@@ -1,6 +1,12 @@
 #include "core/Game.hpp"
 
+#include "core/GameFonts.hpp"
+#include "core/GameInput.hpp"
 #include "core/SaveFile.hpp"
+#include "core/SoundBoard.hpp"
+#include "engine/audio/NullAudioDevice.hpp"
+#include "engine/text/Font.hpp"
+#include "engine/ui/Theme.hpp"
 #include "data/Guns.hpp"
 #include "engine/web/WebBridge.hpp"
 
@@ -9,6 +15,31 @@ namespace zorvat {
 Game::Game(std::unique_ptr<WebBridge> page, std::string save_path)
     : Node("Game"), _page(std::move(page)), _save_path(std::move(save_path)) {
   set_process_mode(ProcessMode::ALWAYS);
+  // Silent until start-up hands over a device.
+  _sound = std::make_unique<SoundBoard>(
+      *this, data,
+      std::make_unique<Audio>(std::make_unique<NullAudioDevice>(SoundBoard::SOUND_PLAYERS), SoundBoard::SOUND_PLAYERS));
+}
+
+void Game::start_up(InputMap& actions, std::unique_ptr<Audio> audio, const std::string& asset_root) {
+  GameInput::create_actions(actions);
+
+  GameFonts fonts;
+  fonts.load(asset_root + "/fonts");
+  font_display = fonts.display;
+  font_body = fonts.body;
+  font_mono = fonts.mono;
+  // Every control without a face of its own.
+  Theme::set_default(fonts.make_theme());
+
+  load_save();
+
+  if (audio) _sound->set_audio(std::move(audio));
+  _sound->load_sounds(asset_root);
+  if (!_sfx_connected) {
+    _sfx_connected = true;
+    sfx.connect([this](const std::string& name) { play(name); });
+  }
 }
 
 Game::~Game() = default;
@@ -34,8 +65,11 @@ std::string Game::web_account() const {
   return _page->get_text("ZORVAT_EMAIL").value_or("");
 }
 
-void Game::play(const std::string&) {}
-void Game::music(const std::string&) {}
-void Game::music_intensity(bool) {}
+void Game::play(const std::string& name) { _sound->play(name); }
+void Game::music(const std::string& track) { _sound->music(track); }
+void Game::music_intensity(bool loud) { _sound->music_intensity(loud); }
+float Game::music_db() const { return _sound->music_db(); }
+void Game::apply_music_volume() { _sound->apply_music_volume(); }
+void Game::set_music_enabled(bool on) { _sound->set_music_enabled(on); }
 
 }  // namespace zorvat

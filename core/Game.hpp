@@ -9,7 +9,11 @@
 
 namespace zorvat {
 
+class Audio;
 class CanvasItem;
+class Font;
+class InputMap;
+class SoundBoard;
 class WebBridge;
 
 // The global service: created before every screen and kept for the whole run, running while
@@ -22,6 +26,9 @@ class Game : public Node {
   Game(std::unique_ptr<WebBridge> page, std::string save_path);
   ~Game() override;
 
+  // Start-up, in this order: the input actions, the fonts, the profile, the sound players
+  // (on `audio`) with `sfx` connected to play. Assets are read under `asset_root`.
+  void start_up(InputMap& actions, std::unique_ptr<Audio> audio, const std::string& asset_root = "assets");
   // Start-up only: the profile from the page or the file. Saves nothing.
   void load_save();
   // The whole profile to the file and the page; nothing at all while seed_override is set.
@@ -33,10 +40,16 @@ class Game : public Node {
   std::string web_account() const;
   WebBridge& page() const { return *_page; }
 
-  // Sound and music by name; silent until the sound board is wired in.
+  // Sound effects by name; silent until start-up has loaded them.
   void play(const std::string& name);
+  // One looping track at a time ("" or an unknown name for silence), cross-faded.
   void music(const std::string& track);
   void music_intensity(bool loud);
+  float music_db() const;
+  void apply_music_volume();
+  void set_music_enabled(bool on);
+  // The players, the tables and the co-op relay hook (`played`).
+  SoundBoard& sound() { return *_sound; }
   const std::string& save_path() const { return _save_path; }
 
   SaveData data;
@@ -52,9 +65,17 @@ class Game : public Node {
   Signal<const Json&> mission_over;
   Signal<const std::string&> sfx;
 
+  // The three faces, each with the symbol font behind it. Controls without a face of their
+  // own use font_body at GameFonts::DEFAULT_SIZE.
+  std::shared_ptr<Font> font_display;
+  std::shared_ptr<Font> font_body;
+  std::shared_ptr<Font> font_mono;
+
  private:
   std::unique_ptr<WebBridge> _page;
   std::string _save_path;
+  std::unique_ptr<SoundBoard> _sound;
+  bool _sfx_connected = false;
 };
 
 }  // namespace zorvat

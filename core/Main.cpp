@@ -25,6 +25,8 @@ Main::Main(Game& game, Net& net, Screens screens, std::vector<std::string> args)
 
 Main::~Main() = default;
 
+Game& Main::game() const { return *_game; }
+
 void Main::enter_tree() {
   _game->mission_over.connect(this, [this](const Json&) { _on_mission_over(); });
   _net->left_game.connect(this, [this](const std::string&) { _on_left_game(); });

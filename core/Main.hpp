@@ -52,7 +52,7 @@ class Main : public Node {
 
   Node* current() const { return _current.get(); }
   const MissionSetup& last_setup() const { return _last_setup; }
-  Game& game() const { return *_game; }
+  Game& game() const;
   float fade_alpha() const;
 
  protected:

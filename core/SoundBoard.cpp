@@ -93,21 +93,21 @@ void SoundBoard::play(const std::string& name) {
   float v = _sfx_volume();
   if (!_data.get_bool("sound", true) || v <= SILENT_SETTING) return;
   auto loaded = _loaded.find(name);
-  const SoundSpec* spec = find_sound(name);
-  if (loaded == _loaded.end() || !spec) return;
+  const SoundSpec* row = find_sound(name);
+  if (loaded == _loaded.end() || !row) return;
 
   std::int64_t now = _now_ms();
   auto last = _last_play_ms.find(name);
   std::int64_t before = last == _last_play_ms.end() ? NEVER_PLAYED_MS : last->second;
   // Whole milliseconds, as the clock counts them, so a gap is kept exactly at its boundary.
-  if (now - before < std::llround(spec->gap_s * 1000.0)) return;
+  if (now - before < std::llround(row->gap_s * 1000.0)) return;
   _last_play_ms[name] = now;
 
   played.emit(name);
 
   float pitch = 1.0f;
-  if (spec->jitter > 0.0f) pitch += _rng.randf_range(-spec->jitter, spec->jitter);
-  _audio->play(loaded->second, spec->db + 20.0f * std::log10(v), pitch);
+  if (row->jitter > 0.0f) pitch += _rng.randf_range(-row->jitter, row->jitter);
+  _audio->play(loaded->second, row->db + 20.0f * std::log10(v), pitch);
 }
 
 float SoundBoard::music_db() const {

@@ -18,15 +18,15 @@ int Audio::load_sound(const std::string& path) {
   auto it = _sounds.find(path);
   if (it != _sounds.end()) return it->second;
   int id = _device->load_sound(path);
-  _sounds[path] = id;  // a missing file is looked for once, not on every play
+  if (id >= 0) _sounds[path] = id;  // a missing file is looked for again: it may be made later
   return id;
 }
 
 int Audio::load_music(const std::string& path) {
   auto it = _music.find(path);
-  if (it != _music.end() && it->second >= 0) return it->second;
+  if (it != _music.end()) return it->second;
   int id = _device->load_music(path);
-  _music[path] = id;
+  if (id >= 0) _music[path] = id;
   return id;
 }
 

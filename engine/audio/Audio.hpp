@@ -10,8 +10,8 @@
 
 namespace zorvat {
 
-// The sound pool and the two music players over one device. Files are loaded once per path;
-// a missing one loads as -1 and plays as silence.
+// The sound pool and the two music players over one device. Files are decoded once per path;
+// a missing one loads as -1, which plays as silence.
 class Audio {
  public:
   static constexpr int DEFAULT_SOUND_PLAYERS = 14;

@@ -7,6 +7,7 @@
 #include "engine/input/InputEventGamepadAxis.hpp"
 #include "engine/input/InputEventGamepadButton.hpp"
 #include "engine/input/InputEventKey.hpp"
+#include "engine/input/InputEventText.hpp"
 #include "engine/input/InputEventMouseButton.hpp"
 #include "engine/input/InputEventMouseMotion.hpp"
 #include "engine/input/InputEventMouseWheel.hpp"
@@ -73,6 +74,11 @@ std::unique_ptr<InputEvent> SdlEventTranslator::translate(const SDL_Event& e) {
       k->pressed = e.type == SDL_KEYDOWN;
       k->echo = e.key.repeat != 0;
       return k;
+    }
+    case SDL_TEXTINPUT: {
+      auto t = std::make_unique<InputEventText>();
+      t->text = e.text.text;
+      return t;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {

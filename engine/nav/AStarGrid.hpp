@@ -1,5 +1,5 @@
 #pragma once
-#include <bit>
+#include <cstring>
 #include <cstdint>
 #include <vector>
 
@@ -12,12 +12,20 @@ namespace zorvat {
 // both cells beside it are open (no corner cutting), straight-line step cost and estimate.
 // Equal choices are broken the same way on every machine. Search buffers live in the grid and
 // are reused, so a query allocates nothing once the grid has been searched a few times.
+//
+// The search jumps: of the many equally short ways across open ground it follows only straight
+// and diagonal runs, stopping where a wall corner makes a cell worth a decision, and it scans
+// those runs 64 cells at a time. Far fewer cells pass through the open list than in a plain
+// search. The path it returns still lists every cell.
 class AStarGrid {
  public:
   AStarGrid() = default;
   AStarGrid(int width, int height) { resize(width, height); }
 
-  // A width x height grid, all cells open. Bad sizes give an empty grid.
+  // Cell coordinates are packed in 16 bits each while searching.
+  static constexpr int MAX_SIDE = 4096;
+
+  // A width x height grid, all cells open. Sizes outside 1 to MAX_SIDE give an empty grid.
   void resize(int width, int height);
   int width() const { return _width; }
   int height() const { return _height; }
@@ -54,17 +62,21 @@ class AStarGrid {
   // the numbers).
   using OpenEntry = std::uint64_t;
   static OpenEntry open_entry(float f, int cell) {
-    return (std::uint64_t{std::bit_cast<std::uint32_t>(f)} << 32) | static_cast<std::uint32_t>(cell);
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);  // the browser's standard library has no bit_cast
+    return (std::uint64_t{bits} << 32) | static_cast<std::uint32_t>(cell);
   }
   static int entry_cell(OpenEntry e) { return static_cast<int>(e & 0xFFFFFFFFu); }
-  void clear_open(float lowest);
-  void push_open(float f, int cell);
-  int pop_open();
+  void push_open(OpenEntry e);
+  OpenEntry pop_open();
   // Search cells live in a grid padded by one solid ring, so neighbour steps need no bounds checks.
   int padded(GridCell c) const { return (c.y + 1) * _stride + c.x + 1; }
   GridCell unpadded(int i) const { return {i % _stride - 1, i / _stride - 1}; }
+  bool open(int cell) const { return _open_cell[static_cast<std::size_t>(cell)] != 0; }
+  void set_open_bits(int x, int y, bool open);
+  int jump_straight(int cell, int step, int goal) const;
+  int jump_diagonal(int cell, int dx, int dy, int goal) const;
   void next_search();
-  void update_moves(int cell);
 
   int _width = 0;
   int _height = 0;
@@ -72,16 +84,17 @@ class AStarGrid {
   Vec2 _offset;
   Vec2 _cell_size{1.0f, 1.0f};
   std::vector<std::uint8_t> _open_cell;  // padded; 1 where a path may go
-  std::vector<std::uint8_t> _moves;      // padded; per cell one bit per allowed step
   std::vector<Node> _nodes;              // padded
-  std::vector<std::uint32_t> _coords;    // padded cell -> its padded x | y << 16
+  std::vector<std::uint32_t> _coords;    // padded cell -> x | y << 16, saving divisions
   std::vector<float> _distance;          // straight-line length of every (|dx|, |dy|) on the grid
+  // The open cells again as bits, by row and by column, so a straight run is scanned 64 cells at
+  // a time.
+  int _row_words = 0;
+  int _col_words = 0;
+  std::vector<std::uint64_t> _row_bits;
+  std::vector<std::uint64_t> _col_bits;
   std::uint32_t _search = 0;
-  // The open list: a ring of buckets, each a sliver of total cost (see push_open).
-  std::vector<std::vector<OpenEntry>> _buckets;
-  std::int64_t _bucket = 0;  // the lowest bucket that may hold entries
-  std::size_t _open_count = 0;
-  float _lowest = 0.0f;
+  std::vector<OpenEntry> _open;          // a 4-ary heap
   std::vector<GridCell> _cells;
 };
 

@@ -20,7 +20,8 @@ constexpr float MIN_RADIUS = 0.5f;
 
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-int floor_cell(float v, float cell) { return static_cast<int>(std::floor(v / cell)); }
+// Far-off points clamp to far-off cells instead of overflowing the conversion.
+int floor_cell(float v, float cell) { return static_cast<int>(std::floor(std::clamp(v / cell, -1.0e6f, 1.0e6f))); }
 
 }  // namespace
 

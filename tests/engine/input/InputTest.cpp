@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/input/InputEventDrag.hpp"
 #include "engine/input/InputEventGamepadAxis.hpp"
 #include "engine/input/InputEventKey.hpp"
+#include "engine/input/InputEventText.hpp"
 #include "engine/input/InputEventTouch.hpp"
 #include "engine/input/InputStepper.hpp"
 
@@ -333,4 +335,15 @@ TEST(InputBindings, MouseClicksPressButTapsMadeIntoClicksDoNot) {
     EXPECT_EQ(in.is_action_pressed("fire"), c.fires);
     EXPECT_EQ(in.mouse_position(), Vec2(40.0f, 30.0f));
   }
+}
+
+TEST(InputEvents, TypedTextArrivesAsUtf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::snprintf(e.text.text, sizeof e.text.text, "%s", "\xE2\x98\x85" "7");
+  SdlEventTranslator tr;
+  auto ev = tr.translate(e);
+  auto* text = dynamic_cast<InputEventText*>(ev.get());
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, "\xE2\x98\x85" "7");
 }

@@ -114,30 +114,39 @@ TEST(AStarGrid, PathCases) {
 }
 
 TEST(AStarGrid, OptimalValidAndRepeatableOnRandomMaps) {
+  // Small maps of every density, and wide ones whose rows and columns span several 64-cell words.
+  struct Size {
+    int w, h, maps;
+  };
+  const Size sizes[] = {{24, 16, 60}, {150, 70, 6}};
   Rng rng(5);
-  for (int map = 0; map < 30; ++map) {
-    AStarGrid g(24, 16);
-    for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 24; ++x)
-        if (rng.chance(0.3f)) g.set_solid({x, y});
-    for (int q = 0; q < 10; ++q) {
-      GridCell a{rng.index(24), rng.index(16)}, b{rng.index(24), rng.index(16)};
-      if (g.is_solid(a) || g.is_solid(b)) continue;
-      SCOPED_TRACE(testing::Message() << "map " << map << " query " << q);
-      float want = best_cost(g, a, b);
-      std::vector<GridCell> path = g.find_cell_path(a, b);
-      if (std::isinf(want)) {
-        EXPECT_TRUE(path.empty());
-        continue;
+  for (const Size& size : sizes) {
+    for (int map = 0; map < size.maps; ++map) {
+      const int w = size.w, h = size.h;
+      const float density = 0.05f + 0.45f * static_cast<float>(map % 6) / 5.0f;
+      AStarGrid g(w, h);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          if (rng.chance(density)) g.set_solid({x, y});
+      for (int q = 0; q < 10; ++q) {
+        GridCell a{rng.index(w), rng.index(h)}, b{rng.index(w), rng.index(h)};
+        if (g.is_solid(a) || g.is_solid(b)) continue;
+        SCOPED_TRACE(testing::Message() << w << "x" << h << " map " << map << " query " << q);
+        float want = best_cost(g, a, b);
+        std::vector<GridCell> path = g.find_cell_path(a, b);
+        if (std::isinf(want)) {
+          EXPECT_TRUE(path.empty());
+          continue;
+        }
+        ASSERT_FALSE(path.empty());
+        EXPECT_EQ(path.front(), a);
+        EXPECT_EQ(path.back(), b);
+        EXPECT_TRUE(valid_steps(g, path));
+        EXPECT_NEAR(path_cost(path), want, 1e-3f + 1e-5f * want);
+        // Reused buffers: asking again, after other queries, gives the very same path.
+        g.find_cell_path(b, a);
+        EXPECT_EQ(g.find_cell_path(a, b), path);
       }
-      ASSERT_FALSE(path.empty());
-      EXPECT_EQ(path.front(), a);
-      EXPECT_EQ(path.back(), b);
-      EXPECT_TRUE(valid_steps(g, path));
-      EXPECT_NEAR(path_cost(path), want, 1e-3f);
-      // Reused buffers: asking again, after other queries, gives the very same path.
-      g.find_cell_path(b, a);
-      EXPECT_EQ(g.find_cell_path(a, b), path);
     }
   }
 }

@@ -66,14 +66,18 @@ TEST(FakeWebBridge, CallPassesTextAndBooleansAsRealArguments) {
     EXPECT_TRUE(page.call("zorvatSave", json));
     EXPECT_TRUE(page.call("zorvatGuestDone", true));
     EXPECT_TRUE(page.call("zorvatAccount"));
+    // A literal is a text, never a pointer turned into a boolean.
+    EXPECT_TRUE(page.call("zorvatSave", "{}"));
 
-    ASSERT_EQ(page.calls().size(), 3u);
+    ASSERT_EQ(page.calls().size(), 4u);
     EXPECT_EQ(page.calls()[0].name, "zorvatSave");
     ASSERT_EQ(page.calls()[0].args.size(), 1u);
     EXPECT_EQ(std::get<std::string>(page.calls()[0].args[0]), json);
     ASSERT_EQ(page.calls()[1].args.size(), 1u);
     EXPECT_EQ(std::get<bool>(page.calls()[1].args[0]), true);
     EXPECT_TRUE(page.calls()[2].args.empty());
+    ASSERT_EQ(page.calls()[3].args.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(page.calls()[3].args[0]), "{}");
 }
 
 TEST(FakeWebBridge, CallIsMadeOnlyWhenThePageDefinesTheFunction) {

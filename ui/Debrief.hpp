@@ -1,0 +1,11 @@
+#pragma once
+#include "ui/PlaceholderScreen.hpp"
+
+namespace zorvat {
+
+class Debrief : public PlaceholderScreen {
+ public:
+  Debrief() : PlaceholderScreen("Debrief", "DEBRIEF") {}
+};
+
+}  // namespace zorvat

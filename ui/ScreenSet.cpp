@@ -1,0 +1,49 @@
+#include "ui/ScreenSet.hpp"
+
+#include "engine/core/SceneTree.hpp"
+#include "ui/Coop.hpp"
+#include "ui/Debrief.hpp"
+#include "ui/Hangar.hpp"
+#include "ui/Settings.hpp"
+#include "ui/Title.hpp"
+#include "world/World.hpp"
+
+namespace zorvat {
+
+namespace {
+template <class T>
+std::function<std::unique_ptr<Node>(Main&)> screen() {
+  return [](Main& main) {
+    auto s = std::make_unique<T>();
+    s->main = &main;
+    return s;
+  };
+}
+}  // namespace
+
+Main::Screens ScreenSet::make() {
+  Main::Screens s;
+  s.title = screen<Title>();
+  s.settings = screen<Settings>();
+  s.hangar = screen<Hangar>();
+  s.coop = screen<Coop>();
+  s.debrief = screen<Debrief>();
+  s.world = [](Main&, const MissionSetup& m) {
+    auto w = std::make_unique<World>();
+    w->mods = m.mods;
+    w->daily = m.daily;
+    w->net_mode = m.net_mode;
+    w->net_seed = m.net_seed;
+    w->net_players = m.net_players;
+    w->setup(m.map_id, m.threat, m.loadout);
+    return w;
+  };
+  s.is_world = [](Node* n) { return dynamic_cast<World*>(n) != nullptr; };
+  s.finish_world = [](Node* n) {
+    if (auto* w = dynamic_cast<World*>(n)) w->finished = true;
+  };
+  s.training_step = [](Node*) { return -1; };
+  return s;
+}
+
+}  // namespace zorvat
