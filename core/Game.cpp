@@ -58,6 +58,21 @@ int Game::gun_xp(std::string_view gun) const {
 
 int Game::gun_rank(std::string_view gun) const { return Guns::rank_for_xp(gun_xp(gun)); }
 
+EnemyTarget* Game::nearest_pilot(Vec2 from) const {
+  EnemyTarget* best = nullptr;
+  float best_d = 0.0f;
+  for (const auto& h : pilots) {
+    EnemyTarget* p = h.get();
+    if (!p || p->dead) continue;
+    float d = p->get_global_position().distance_squared_to(from);
+    if (!best || d < best_d) {
+      best = p;
+      best_d = d;
+    }
+  }
+  return best;
+}
+
 bool Game::web_guest() const { return _page->available() && _page->get_bool("ZORVAT_GUEST").value_or(false); }
 
 std::string Game::web_account() const {

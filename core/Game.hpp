@@ -5,6 +5,7 @@
 #include "data/SaveData.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/core/Signal.hpp"
+#include "core/EnemyTarget.hpp"
 #include "engine/render/CanvasItem.hpp"
 
 namespace zorvat {
@@ -36,6 +37,8 @@ class Game : public Node {
 
   int gun_xp(std::string_view gun) const;
   int gun_rank(std::string_view gun) const;
+  // The living pilot closest to a map point (the earlier one on a tie), or null.
+  EnemyTarget* nearest_pilot(Vec2 from) const;
   bool web_guest() const;
   std::string web_account() const;
   WebBridge& page() const { return *_page; }
@@ -56,7 +59,7 @@ class Game : public Node {
   Json last_result = Json::object();
   int seed_override = 0;
   // Every pilot node of the running mission, downed ones included.
-  std::vector<Handle<CanvasItem>> pilots;
+  std::vector<Handle<EnemyTarget>> pilots;
 
   Signal<const std::string&> say;
   Signal<int> alarm_changed;

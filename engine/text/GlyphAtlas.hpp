@@ -15,7 +15,7 @@ class Texture;
 // of text is a handful of quads over one or two textures instead of a texture per string.
 class GlyphAtlas {
  public:
-  static constexpr int PAGE_SIZE = 512;
+  static constexpr int PAGE_PIXELS = 512;
 
   struct Slot {
     const Texture* texture = nullptr;
@@ -32,7 +32,7 @@ class GlyphAtlas {
  private:
   struct Page {
     std::shared_ptr<Texture> texture;
-    int size = PAGE_SIZE;
+    int size = PAGE_PIXELS;
     int x = 0, y = 0, row_height = 0;
   };
   Page* page_for(int width, int height);

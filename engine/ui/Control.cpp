@@ -113,24 +113,26 @@ void Control::set_grow(Grow horizontal, Grow vertical) {
   queue_layout();
 }
 
-void Control::set_position(Vec2 p) {
+Rect2 Control::_anchored_rect() const {
   Vec2 area = parent_area_size();
-  Vec2 s = _size;
-  _offset[SIDE_LEFT] = p.x - _anchor[SIDE_LEFT] * area.x;
-  _offset[SIDE_TOP] = p.y - _anchor[SIDE_TOP] * area.y;
-  _offset[SIDE_RIGHT] = p.x + s.x - _anchor[SIDE_RIGHT] * area.x;
-  _offset[SIDE_BOTTOM] = p.y + s.y - _anchor[SIDE_BOTTOM] * area.y;
+  Vec2 a{area.x * _anchor[SIDE_LEFT] + _offset[SIDE_LEFT], area.y * _anchor[SIDE_TOP] + _offset[SIDE_TOP]};
+  Vec2 b{area.x * _anchor[SIDE_RIGHT] + _offset[SIDE_RIGHT], area.y * _anchor[SIDE_BOTTOM] + _offset[SIDE_BOTTOM]};
+  return {a, b - a};
+}
+
+void Control::_set_anchored_rect(const Rect2& r) {
+  Vec2 area = parent_area_size();
+  _offset[SIDE_LEFT] = r.position.x - _anchor[SIDE_LEFT] * area.x;
+  _offset[SIDE_TOP] = r.position.y - _anchor[SIDE_TOP] * area.y;
+  _offset[SIDE_RIGHT] = r.end().x - _anchor[SIDE_RIGHT] * area.x;
+  _offset[SIDE_BOTTOM] = r.end().y - _anchor[SIDE_BOTTOM] * area.y;
   queue_layout();
 }
 
-void Control::set_size(Vec2 s) {
-  Vec2 area = parent_area_size();
-  _offset[SIDE_RIGHT] = _rect_position.x + s.x - _anchor[SIDE_RIGHT] * area.x;
-  _offset[SIDE_BOTTOM] = _rect_position.y + s.y - _anchor[SIDE_BOTTOM] * area.y;
-  _offset[SIDE_LEFT] = _rect_position.x - _anchor[SIDE_LEFT] * area.x;
-  _offset[SIDE_TOP] = _rect_position.y - _anchor[SIDE_TOP] * area.y;
-  queue_layout();
-}
+// Both work from the offsets, not the last layout, so they may be called before any layout.
+void Control::set_position(Vec2 p) { _set_anchored_rect({p, _anchored_rect().size}); }
+
+void Control::set_size(Vec2 s) { _set_anchored_rect({_anchored_rect().position, s}); }
 
 Rect2 Control::get_global_rect() const {
   Transform2D t = get_global_transform();

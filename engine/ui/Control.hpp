@@ -166,6 +166,8 @@ class Control : public CanvasItem {
  private:
   friend class Gui;
   void _set_rect(Vec2 position, Vec2 size);
+  Rect2 _anchored_rect() const;
+  void _set_anchored_rect(const Rect2& r);
   void _apply_anchors(Vec2 area);
   void _layout_children();
   void _invalidate_minimum();

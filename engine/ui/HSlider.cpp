@@ -30,12 +30,10 @@ void HSlider::set_step(double step) { _step = std::max(0.0, step); }
 
 double HSlider::_snap(double v) const {
   v = std::clamp(v, _min, _max);
-  if (_step > 0.0) {
-    v = _min + std::round((v - _min) / _step) * _step;
-    // A range that is no whole number of steps still reaches its end.
-    v = std::clamp(v, _min, _max);
-  }
-  return v;
+  if (_step <= 0.0) return v;
+  double snapped = std::clamp(_min + std::round((v - _min) / _step) * _step, _min, _max);
+  // A range that is no whole number of steps still reaches its end.
+  return std::fabs(v - _max) < std::fabs(v - snapped) ? _max : snapped;
 }
 
 void HSlider::set_value(double v) {

@@ -169,12 +169,14 @@ void LineEdit::on_gui_input(InputEvent& event) {
   bool ctrl = (k->mods & InputBinding::MOD_CTRL) != 0;
   int n = static_cast<int>(_chars.size());
   bool changed = false;
-  switch (k->keycode) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
+  // Editing keys by their place; select-all by the letter the layout gives (its place when unknown).
+  bool letter_a = k->keycode == SDLK_a || (k->keycode == SDLK_UNKNOWN && k->scancode == SDL_SCANCODE_A);
+  switch (k->scancode) {
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
       if (!k->echo) text_submitted.emit(_text);
       break;
-    case SDLK_BACKSPACE:
+    case SDL_SCANCODE_BACKSPACE:
       if (!editable) break;
       changed = _delete_selection();
       if (!changed && _caret > 0) {
@@ -182,7 +184,7 @@ void LineEdit::on_gui_input(InputEvent& event) {
         changed = true;
       }
       break;
-    case SDLK_DELETE:
+    case SDL_SCANCODE_DELETE:
       if (!editable) break;
       changed = _delete_selection();
       if (!changed && _caret < n) {
@@ -190,28 +192,26 @@ void LineEdit::on_gui_input(InputEvent& event) {
         changed = true;
       }
       break;
-    case SDLK_LEFT:
+    case SDL_SCANCODE_LEFT:
       set_caret(has_selection() ? _sel_from : _caret - 1);
       deselect();
       break;
-    case SDLK_RIGHT:
+    case SDL_SCANCODE_RIGHT:
       set_caret(has_selection() ? _sel_to : _caret + 1);
       deselect();
       break;
-    case SDLK_HOME:
+    case SDL_SCANCODE_HOME:
       set_caret(0);
       deselect();
       break;
-    case SDLK_END:
+    case SDL_SCANCODE_END:
       set_caret(n);
       deselect();
       break;
-    case SDLK_a:
-      if (!ctrl) return;
+    default:
+      if (!(ctrl && letter_a)) return;  // Tab, arrows up and down, Escape: navigation and the game
       select_all();
       break;
-    default:
-      return;  // other keys (Tab, arrows up and down, Escape) go on to navigation and the game
   }
   event.handled = true;
   if (changed) {
