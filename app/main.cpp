@@ -18,6 +18,7 @@
 #include "engine/io/FileSystem.hpp"
 #include "engine/render/LaunchOptions.hpp"
 #include "engine/render/MainLoop.hpp"
+#include "engine/ui/Gui.hpp"
 #include "engine/web/WebBridge.hpp"
 #include "ui/ScreenSet.hpp"
 
@@ -65,8 +66,16 @@ int main(int argc, char** argv) {
   loop.renderer()->clear_color = Palette::BG;
 
   Input& input = Input::current();
-  loop.event_hook = [&input, &tree](const SDL_Event& e) { input.handle_sdl_event(e, &tree); };
   tree.root()->make_child<InputStepper>(input);
+  auto* gui = tree.root()->make_child<Gui>();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(loop.window(), &w, &h);
+  gui->set_viewport_size(Vec2(static_cast<float>(w), static_cast<float>(h)));
+  loop.event_hook = [&input, &tree, gui](const SDL_Event& e) {
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      gui->set_viewport_size(Vec2(static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)));
+    input.handle_sdl_event(e, &tree);
+  };
 
   // The services come first: Game, then Net, then the router that shows the title.
   auto* game = tree.root()->add_child(std::make_unique<Game>(WebBridge::create(), SaveFile::default_path()));

@@ -2,6 +2,10 @@
 
 #include <SDL_image.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 
@@ -33,7 +37,13 @@ bool MainLoop::open(const Window& w) {
   _sdl_started = true;
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  _window = SDL_CreateWindow(w.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w.width, w.height, flags);
+  int width = w.width, height = w.height;
+#ifdef __EMSCRIPTEN__
+  // In a page the window is the page: SDL then follows the browser's resizes itself.
+  width = std::max(320, EM_ASM_INT({ return window.innerWidth; }));
+  height = std::max(240, EM_ASM_INT({ return window.innerHeight; }));
+#endif
+  _window = SDL_CreateWindow(w.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!_window) {
     _error = std::string("cannot open the window: ") + SDL_GetError();
     return false;

@@ -16,7 +16,7 @@
 #include "engine/input/InputEventMouseWheel.hpp"
 #include "engine/render/CanvasLayer.hpp"
 #include "engine/ui/Control.hpp"
-#include "engine/ui/InputEventText.hpp"
+#include "engine/input/InputEventText.hpp"
 
 namespace zorvat {
 

@@ -11,7 +11,7 @@
 #include "engine/render/Canvas.hpp"
 #include "engine/text/Utf8.hpp"
 #include "engine/ui/Gui.hpp"
-#include "engine/ui/InputEventText.hpp"
+#include "engine/input/InputEventText.hpp"
 #include "engine/ui/TextPainter.hpp"
 
 namespace zorvat {

@@ -292,3 +292,20 @@ TEST_F(ScrollList, ClicksOutsideTheAreaMissTheHiddenRows) {
   click({50, 200});  // row 3 lies at 180..230, below the 120 px area
   EXPECT_EQ(presses, 0);
 }
+
+TEST_F(FocusGrid, HoverFollowsThePointerAndTooltipsComeFromAncestors) {
+  auto* block = cells[0][0]->parent_control();
+  block->tooltip_text = "Pick a cell";
+  cells[1][1]->tooltip_text = "The middle";
+  std::vector<std::string> events;
+  cells[1][1]->mouse_entered.connect([&] { events.push_back("in"); });
+  cells[1][1]->mouse_exited.connect([&] { events.push_back("out"); });
+  mouse_move(cells[1][1]->get_global_rect().center(), {}, false);
+  EXPECT_EQ(gui->hovered(), cells[1][1]);
+  EXPECT_EQ(cells[1][1]->draw_state(), Button::State::HOVER);
+  EXPECT_EQ(gui->tooltip(), "The middle");
+  mouse_move(cells[0][0]->get_global_rect().center(), {}, false);
+  EXPECT_EQ(gui->tooltip(), "Pick a cell");
+  EXPECT_EQ(cells[1][1]->draw_state(), Button::State::NORMAL);
+  EXPECT_EQ(events, (std::vector<std::string>{"in", "out"}));
+}

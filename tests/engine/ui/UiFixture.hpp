@@ -20,7 +20,7 @@
 #include "engine/render/Texture.hpp"
 #include "engine/text/Utf8.hpp"
 #include "engine/ui/Gui.hpp"
-#include "engine/ui/InputEventText.hpp"
+#include "engine/input/InputEventText.hpp"
 
 namespace zorvat::test {
 
