@@ -2,7 +2,9 @@
 
 #include <map>
 
+#include "core/Ads.hpp"
 #include "core/Game.hpp"
+#include "core/SoundBoard.hpp"
 #include "core/Main.hpp"
 #include "core/Net.hpp"
 #include "data/Daily.hpp"
@@ -192,4 +194,37 @@ TEST_F(RouterFixture, SmokeRunPrintsItsLinesAndWritesNothing) {
   game->save();  // seed_override stays set: still nothing written
   EXPECT_FALSE(FileSystem::exists(path));
   for (const auto& c : fake->calls()) EXPECT_NE(c.name, "zorvatSave");
+}
+
+TEST_F(RouterFixture, MusicFollowsTheMissionType) {
+  build();
+  EXPECT_EQ(game->sound().current_track(), "hangar");
+  struct Case { const char* map; const char* track; };
+  const Case cases[] = {
+      {"earth_01", "uplink"}, {"earth_02", "sweep"}, {"earth_03", "salvage"},
+      {"earth_04", "rescue"}, {"earth_05", "hunt"},  {"not_a_map", "uplink"},  // falls back to the first map
+  };
+  for (const auto& c : cases) {
+    main->start_mission(c.map);
+    EXPECT_EQ(game->sound().current_track(), c.track) << c.map;
+    EXPECT_FALSE(game->sound().is_loud()) << c.map;  // every mission starts at the quiet level
+  }
+  main->start_training();
+  EXPECT_EQ(game->sound().current_track(), "uplink");
+  main->show_hangar();
+  EXPECT_EQ(game->sound().current_track(), "hangar");
+  main->show_settings();
+  EXPECT_EQ(game->sound().current_track(), "hangar");  // settings leave the music alone
+}
+
+TEST(Ads, OfferedOnlyOnAndroidOrWithTheTestFlagAndRewardAtOnce) {
+  SaveData profile;
+  EXPECT_FALSE(Ads::rewarded_available(profile, false));
+  EXPECT_TRUE(Ads::rewarded_available(profile, true));
+  profile.set("ads_test", true);
+  EXPECT_TRUE(Ads::rewarded_available(profile, false));
+  bool rewarded = false;
+  Ads::show_rewarded([&] { rewarded = true; });
+  EXPECT_TRUE(rewarded);  // before show_rewarded returns
+  EXPECT_STREQ(Ads::button_suffix(), " (TEST)");
 }
