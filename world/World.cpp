@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Palette.hpp"
 #include "data/Maps.hpp"
 
 namespace zorvat {
@@ -25,7 +26,7 @@ bool World::has_mod(std::string_view id) const {
 void World::draw(Canvas& canvas) {
   // A plain plan of the grid until the city renderer draws the real map.
   const float cell = static_cast<float>(Maps::CELL) * 0.25f;
-  const Color wall = Color::hex("#1A2731"), floor = Color::hex("#0E161D");
+  const Color wall = Palette::DIM.with_alpha(0.25f), floor = Palette::BG;
   for (int y = 0; y < lines; ++y) {
     std::string_view row = rows[static_cast<std::size_t>(y)];
     for (int x = 0; x < static_cast<int>(row.size()); ++x)

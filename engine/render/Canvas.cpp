@@ -24,9 +24,11 @@ void Canvas::clear() {
   _commands.clear();
   _vertices.clear();
   _indices.clear();
+  _bounds_valid = false;
 }
 
 void Canvas::_begin(Kind kind, const Texture* texture) {
+  _bounds_valid = false;
   _commands.push_back({kind, texture, static_cast<int>(_vertices.size()), 0, static_cast<int>(_indices.size()), 0});
 }
 
@@ -214,7 +216,10 @@ Vec2 Canvas::draw_string(CanvasFont& font, Vec2 position, std::string_view text,
 }
 
 Rect2 Canvas::bounds() const {
-  if (_vertices.empty()) return {};
+  if (_bounds_valid) return _bounds;
+  _bounds_valid = true;
+  _bounds = {};
+  if (_vertices.empty()) return _bounds;
   float x0 = _vertices[0].position.x, y0 = _vertices[0].position.y, x1 = x0, y1 = y0;
   for (const auto& v : _vertices) {
     x0 = std::min(x0, v.position.x);
@@ -222,7 +227,8 @@ Rect2 Canvas::bounds() const {
     x1 = std::max(x1, v.position.x);
     y1 = std::max(y1, v.position.y);
   }
-  return {x0, y0, x1 - x0, y1 - y0};
+  _bounds = {x0, y0, x1 - x0, y1 - y0};
+  return _bounds;
 }
 
 }  // namespace zorvat

@@ -55,7 +55,7 @@ class Canvas {
   const std::vector<Command>& commands() const { return _commands; }
   const std::vector<SDL_Vertex>& vertices() const { return _vertices; }
   const std::vector<int>& indices() const { return _indices; }
-  // Bounds of everything recorded, in the item's space.
+  // Bounds of everything recorded, in the item's space; kept until the next recording.
   Rect2 bounds() const;
 
  private:
@@ -72,6 +72,8 @@ class Canvas {
   std::vector<Vec2> _scratch_arc;
   std::vector<int> _scratch_indices;
   std::vector<CanvasFont::Glyph> _scratch_glyphs;
+  mutable Rect2 _bounds;
+  mutable bool _bounds_valid = false;
 };
 
 }  // namespace zorvat

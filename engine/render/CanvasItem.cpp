@@ -17,6 +17,12 @@ Transform2D CanvasItem::get_global_transform() const {
   return t;
 }
 
+bool CanvasItem::get_clip(Rect2& out) const {
+  if (!clip_children) return false;
+  out = clip_rect;
+  return true;
+}
+
 bool CanvasItem::is_visible_in_tree() const {
   for (const CanvasItem* p = this; p; p = p->parent_item()) {
     if (!p->visible) return false;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Node.hpp"
 #include "engine/math/Color.hpp"
+#include "engine/math/Rect2.hpp"
 #include "engine/math/Transform2D.hpp"
 #include "engine/math/Vec2.hpp"
 #include "engine/render/Canvas.hpp"
@@ -26,6 +27,11 @@ class CanvasItem : public Node {
   Color modulate;       // this item and its children
   Color self_modulate;  // this item only
   BlendMode blend = BlendMode::MIX;
+  // Crops this item's drawing and its descendants' to clip_rect, in the item's own space.
+  // Nested clips intersect. The renderer clips to the window-axis box around the transformed
+  // rectangle, so under a rotation it is the bounding box that cuts, not the turned rectangle.
+  bool clip_children = false;
+  Rect2 clip_rect;
 
   void queue_redraw() { _dirty = true; }
   bool is_redraw_queued() const { return _dirty; }
@@ -39,6 +45,8 @@ class CanvasItem : public Node {
   bool is_visible_in_tree() const;
   // The nearest ancestor that is a CanvasItem, or null where the chain starts.
   CanvasItem* parent_item() const;
+  // The rectangle this item clips to in its own space, or false when it does not clip.
+  virtual bool get_clip(Rect2& out) const;
 
  protected:
   virtual void draw(Canvas&) {}

@@ -15,8 +15,17 @@ bool before(const DrawList::Entry& a, const DrawList::Entry& b) {
 }
 }  // namespace
 
+Rect2 DrawList::transform_rect(const Transform2D& t, const Rect2& r) {
+  Vec2 e = r.end();
+  Vec2 a = t.xform(r.position), b = t.xform({e.x, r.position.y}), c = t.xform(e), d = t.xform({r.position.x, e.y});
+  Vec2 lo{std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y})};
+  Vec2 hi{std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y})};
+  return {lo, hi - lo};
+}
+
 void DrawList::build(Node* root) {
   _entries.clear();
+  _clips.clear();
   if (!root) return;
   _walk(root, State{});
   // Most frames are already in order (one layer, few z values): skip the sort then.
@@ -33,15 +42,28 @@ void DrawList::_walk(Node* node, State state) {
       state.transform = state.base;
       state.modulate = Color{};
       state.z = 0;
+      state.clip = NO_CLIP;  // a clip, like the transform, carries down the chain only
     }
     child.transform = state.transform * item->get_transform();
     child.modulate = state.modulate * item->modulate;
     child.z = item->z_as_relative ? state.z + item->z_index : item->z_index;
     child.chained = true;
+    child.clip = state.clip;
+    Rect2 local;
+    if (item->get_clip(local)) {
+      Rect2 r = transform_rect(child.transform, local);
+      if (state.clip != NO_CLIP) r = r.intersection(_clips[state.clip].rect);
+      if (r.size.x <= 0.0f || r.size.y <= 0.0f) return;  // nothing below can show
+      child.clip = static_cast<int>(_clips.size());
+      _clips.push_back({r, state.world});
+    }
     item->update_canvas();
-    if (!item->canvas().empty()) {
+    const Canvas& canvas = item->canvas();
+    bool shown = !canvas.empty() && (child.clip == NO_CLIP ||
+                                     transform_rect(child.transform, canvas.bounds()).intersects(_clips[child.clip].rect));
+    if (shown) {
       _entries.push_back({item, child.transform, child.modulate * item->self_modulate, state.layer, state.world,
-                          child.z});
+                          child.z, child.clip});
     }
   } else if (auto* layer = dynamic_cast<CanvasLayer*>(node)) {
     if (!layer->visible) return;

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/SceneTree.hpp"
 #include "engine/io/PngWriter.hpp"
@@ -91,9 +92,50 @@ void Renderer::render(Node* root, Camera2D* camera) {
     camera->set_viewport_size({static_cast<float>(width()), static_cast<float>(height())});
     view = camera->get_canvas_transform();
   }
-  for (const auto& e : _list.entries()) _submit(e, e.world ? view * e.transform : e.transform);
+  _place_clips(view);
+  for (const auto& e : _list.entries()) {
+    if (e.clip != DrawList::NO_CLIP) {
+      const SDL_Rect& r = _clip_pixels[e.clip];
+      if (r.w <= 0 || r.h <= 0) continue;  // clipped away in the window
+    }
+    _set_clip(e.clip);
+    _submit(e, e.world ? view * e.transform : e.transform);
+  }
   _flush();
+  _set_clip(DrawList::NO_CLIP);  // leave SDL unclipped for clears and captures
   _stats.items = static_cast<int>(_list.entries().size());
+}
+
+void Renderer::_place_clips(const Transform2D& view) {
+  const auto& clips = _list.clips();
+  _clip_pixels.resize(clips.size());
+  if (clips.empty()) return;
+  const float w = static_cast<float>(width()), h = static_cast<float>(height());
+  for (std::size_t i = 0; i < clips.size(); ++i) {
+    Rect2 r = clips[i].world ? DrawList::transform_rect(view, clips[i].rect) : clips[i].rect;
+    // Pixel edges rounded the way SDL fills: a quad from 10 to 20 covers pixels 10..19.
+    int x0 = static_cast<int>(std::lround(std::clamp(r.position.x, 0.0f, w)));
+    int y0 = static_cast<int>(std::lround(std::clamp(r.position.y, 0.0f, h)));
+    int x1 = static_cast<int>(std::lround(std::clamp(r.end().x, 0.0f, w)));
+    int y1 = static_cast<int>(std::lround(std::clamp(r.end().y, 0.0f, h)));
+    _clip_pixels[i] = {x0, y0, x1 - x0, y1 - y0};
+  }
+}
+
+void Renderer::_set_clip(int clip) {
+  const bool on = clip != DrawList::NO_CLIP;
+  if (!on && !_clipped) return;
+  if (on && _clipped) {
+    const SDL_Rect& r = _clip_pixels[clip];
+    if (r.x == _clip_now.x && r.y == _clip_now.y && r.w == _clip_now.w && r.h == _clip_now.h) return;
+  }
+  // Only a change of clip ends the batch. Queued draws must run under the clip they were
+  // batched with, so they go out before SDL's clip moves, as for a texture's blend mode.
+  _flush();
+  SDL_RenderFlush(_renderer);
+  _clipped = on;
+  if (on) _clip_now = _clip_pixels[clip];
+  SDL_RenderSetClipRect(_renderer, on ? &_clip_now : nullptr);
 }
 
 void Renderer::_submit(const DrawList::Entry& e, const Transform2D& t) {

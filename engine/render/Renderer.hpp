@@ -18,8 +18,8 @@ class SceneTree;
 class Texture;
 
 // The SDL backend: draws the tree's layers in order through the camera, batching every run
-// of the same texture and blend mode into one SDL_RenderGeometry call. It installs itself as
-// the Texture device, so there is one live Renderer at a time.
+// of the same texture, blend mode and clip into one SDL_RenderGeometry call. It installs itself
+// as the Texture device, so there is one live Renderer at a time.
 class Renderer {
  public:
   struct Stats {
@@ -63,6 +63,9 @@ class Renderer {
   Renderer(SDL_Renderer* renderer, SDL_Surface* surface);
   void _submit(const DrawList::Entry& entry, const Transform2D& transform);
   void _flush();
+  // Window pixels of each clip of the list, for this frame's view.
+  void _place_clips(const Transform2D& view);
+  void _set_clip(int clip);
 
   SDL_Renderer* _renderer = nullptr;
   SDL_Surface* _surface = nullptr;  // the offscreen target, owned
@@ -77,6 +80,9 @@ class Renderer {
   SDL_Texture* _batch_texture = nullptr;
   SDL_BlendMode _batch_blend = SDL_BLENDMODE_BLEND;
   bool _batch_open = false;
+  std::vector<SDL_Rect> _clip_pixels;
+  SDL_Rect _clip_now{};        // what SDL clips to while _clipped
+  bool _clipped = false;
 };
 
 }  // namespace zorvat

@@ -134,6 +134,13 @@ void Control::set_position(Vec2 p) { _set_anchored_rect({p, _anchored_rect().siz
 
 void Control::set_size(Vec2 s) { _set_anchored_rect({_anchored_rect().position, s}); }
 
+bool Control::get_clip(Rect2& out) const {
+  if (!clip_contents) return CanvasItem::get_clip(out);
+  out = Rect2{{}, _size};
+  if (clip_children) out = out.intersection(clip_rect);
+  return true;
+}
+
 Rect2 Control::get_global_rect() const {
   Transform2D t = get_global_transform();
   return {t.origin, t.basis_xform(_size)};

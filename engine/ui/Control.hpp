@@ -96,8 +96,11 @@ class Control : public CanvasItem {
 
   MouseFilter mouse_filter = MouseFilter::STOP;
   std::string tooltip_text;
-  // Clicks outside the rectangle never reach the children (drawing is not cut).
+  // Crops the control's drawing and its children's to its rectangle, and clicks outside it
+  // never reach the children.
   bool clip_contents = false;
+  // The control's rectangle while clip_contents is on, else CanvasItem's own clip.
+  bool get_clip(Rect2& out) const override;
 
   // Focus.
   FocusMode focus_mode = FocusMode::NONE;

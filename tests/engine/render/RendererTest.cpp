@@ -239,3 +239,184 @@ TEST(Texture, LoadsFilesSharesThemByPathAndSurvivesTheDevice) {
   EXPECT_EQ(a->sdl(), nullptr) << "the device texture went with its renderer";
   EXPECT_EQ(a->width(), 3);
 }
+
+namespace {
+
+// Every pixel green inside `want` and the clear colour outside; reports the first few misses.
+void expect_only_inside(const std::vector<std::uint8_t>& px, int w, int h, const SDL_Rect& want, const char* what) {
+  int misses = 0;
+  for (int y = 0; y < h && misses < 3; ++y) {
+    for (int x = 0; x < w && misses < 3; ++x) {
+      bool inside = x >= want.x && x < want.x + want.w && y >= want.y && y < want.y + want.h;
+      Pixel p = at(px, w, x, y);
+      bool green = p.g > 128 && p.r < 64;
+      bool clear = p.r == 0 && p.g == 0 && p.b == 0;
+      if (inside ? !green : !clear) {
+        ADD_FAILURE() << what << ": pixel " << x << "," << y << " is " << p.r << "," << p.g << "," << p.b
+                      << (inside ? ", want green" : ", want clear");
+        ++misses;
+      }
+    }
+  }
+}
+
+// Fills far beyond any clip, in each of the ways the renderer batches: plain, through a
+// texture, and added through the white pixel.
+enum class Fill { SHAPE, TEXTURE, ADD };
+
+Painted* fill_all(Node* parent, Fill fill, const Texture* white) {
+  auto* p = paint(parent, [fill, white](Canvas& c) {
+    if (fill == Fill::TEXTURE)
+      c.draw_texture_rect_region(*white, {-100, -100, 300, 300}, {}, GREEN);
+    else
+      c.draw_rect({-100, -100, 300, 300}, GREEN);
+  });
+  if (fill == Fill::ADD) p->blend = CanvasItem::BlendMode::ADD;
+  return p;
+}
+
+}  // namespace
+
+TEST(RendererClip, ChildrenShowOnlyInsideTheirClippingAncestors) {
+  const std::uint8_t white_px[4] = {255, 255, 255, 255};
+  struct Case {
+    const char* name;
+    // Builds the scene under the root; returns the camera to draw with, if any.
+    std::function<Camera2D*(Node* root, Fill fill, const Texture* white)> build;
+    SDL_Rect want;  // in window pixels
+  };
+  auto clipper = [](Node* parent, Vec2 at, Rect2 clip) {
+    auto* c = parent->add_child(std::make_unique<CanvasItem>());
+    c->position = at;
+    c->clip_children = true;
+    c->clip_rect = clip;
+    return c;
+  };
+  const Case cases[] = {
+      {"child crossing the parent's edges",
+       [&](Node* root, Fill f, const Texture* w) -> Camera2D* {
+         fill_all(clipper(root, {10, 8}, {0, 0, 20, 16}), f, w)->position = {-5, 3};
+         return nullptr;
+       },
+       {10, 8, 20, 16}},
+      {"the clipping item's own drawing",
+       [&](Node* root, Fill f, const Texture* w) -> Camera2D* {
+         auto* p = fill_all(root, f, w);
+         p->position = {10, 8};
+         p->clip_children = true;
+         p->clip_rect = {0, 0, 20, 16};
+         return nullptr;
+       },
+       {10, 8, 20, 16}},
+      {"nested clips intersect",
+       [&](Node* root, Fill f, const Texture* w) -> Camera2D* {
+         auto* inner = clipper(clipper(root, {10, 8}, {0, 0, 20, 16}), {10, 4}, {0, 0, 30, 30});
+         fill_all(inner, f, w);
+         return nullptr;
+       },
+       {20, 12, 10, 12}},
+      {"a layer offset moves the clip",
+       [&](Node* root, Fill f, const Texture* w) -> Camera2D* {
+         auto* layer = root->make_child<CanvasLayer>(1);
+         layer->offset = {5, 6};
+         fill_all(clipper(layer, {10, 8}, {0, 0, 20, 16}), f, w);
+         return nullptr;
+       },
+       {15, 14, 20, 16}},
+      {"the camera moves and zooms the clip",
+       [&](Node* root, Fill f, const Texture* w) -> Camera2D* {
+         fill_all(clipper(root, {5, 4}, {0, 0, 10, 8}), f, w);
+         auto* cam = root->make_child<Camera2D>();
+         cam->position = {20, 20};  // window centre (32, 32) shows world (20, 20) at zoom 2
+         cam->zoom = 2.0f;
+         return cam;
+       },
+       {2, 0, 20, 8}},
+      {"a clip scaled by its item",
+       [&](Node* root, Fill f, const Texture* w) -> Camera2D* {
+         auto* c = clipper(root, {4, 4}, {1, 1, 10, 5});
+         c->scale = {2, 3};
+         fill_all(c, f, w);
+         return nullptr;
+       },
+       {6, 7, 20, 15}},
+      {"a clip hanging off the window",
+       [&](Node* root, Fill f, const Texture* w) -> Camera2D* {
+         fill_all(clipper(root, {50, -10}, {0, 0, 30, 30}), f, w);
+         return nullptr;
+       },
+       {50, 0, 14, 20}},
+  };
+  const Fill fills[] = {Fill::SHAPE, Fill::TEXTURE, Fill::ADD};
+  auto renderer = Renderer::create_offscreen(64, 64);
+  ASSERT_TRUE(renderer);
+  auto white = Texture::from_pixels(white_px, 1, 1);
+  for (const auto& c : cases) {
+    for (Fill f : fills) {
+      SceneTree tree;
+      Camera2D* cam = c.build(tree.root(), f, white.get());
+      renderer->render(tree.root(), cam);
+      std::string what = std::string(c.name) + (f == Fill::SHAPE ? " (shape)" : f == Fill::TEXTURE ? " (texture)" : " (add)");
+      expect_only_inside(renderer->read_pixels(), 64, 64, c.want, what.c_str());
+      EXPECT_FALSE(SDL_RenderIsClipEnabled(renderer->sdl())) << what << ": the frame leaves SDL unclipped";
+    }
+  }
+}
+
+// Queued draws must keep the clip they were batched under, on both sides of a clipped run.
+TEST(RendererClip, DrawsBeforeAndAfterAClippedRunAreNotCut) {
+  auto renderer = Renderer::create_offscreen(32, 32);
+  ASSERT_TRUE(renderer);
+  SceneTree tree;
+  paint(tree.root(), [](Canvas& c) { c.draw_rect({0, 0, 8, 8}, RED); });
+  auto* clip = paint(tree.root(), [](Canvas& c) { c.draw_rect({0, 0, 32, 32}, GREEN); });
+  clip->clip_children = true;
+  clip->clip_rect = {12, 12, 8, 8};
+  paint(tree.root(), [](Canvas& c) { c.draw_rect({24, 24, 8, 8}, Color{0, 0, 1}); });
+  renderer->render(tree);
+  auto px = renderer->read_pixels();
+  expect_near(at(px, 32, 2, 2), {255, 0, 0}, 0, "drawn before the clip");
+  expect_near(at(px, 32, 15, 15), {0, 255, 0}, 0, "inside the clip");
+  expect_near(at(px, 32, 10, 10), {0, 0, 0}, 0, "outside the clip");
+  expect_near(at(px, 32, 28, 28), {0, 0, 255}, 0, "drawn after the clip");
+  EXPECT_EQ(renderer->stats().geometry_calls, 3);
+}
+
+TEST(RendererClip, BatchesSplitOnlyWhereTheClipChanges) {
+  auto renderer = Renderer::create_offscreen(64, 64);
+  ASSERT_TRUE(renderer);
+  SceneTree tree;
+  auto* parent = paint(tree.root(), [](Canvas& c) { c.draw_rect({0, 0, 64, 64}, RED); });
+  parent->clip_children = true;
+  parent->clip_rect = {0, 0, 40, 40};
+  for (int i = 0; i < 30; ++i) {
+    auto* row = paint(parent, [](Canvas& c) { c.draw_rect({0, 0, 20, 1}, GREEN); });
+    row->position = {0, static_cast<float>(i)};
+  }
+  renderer->render(tree);
+  EXPECT_EQ(renderer->stats().items, 31);
+  EXPECT_EQ(renderer->stats().geometry_calls, 1) << "one clip for the whole subtree";
+
+  // Sibling areas that clip to the same pixels share the batch; different ones split it.
+  SceneTree siblings;
+  std::vector<CanvasItem*> areas;
+  for (int i = 0; i < 8; ++i) {
+    auto* a = paint(siblings.root(), [](Canvas& c) { c.draw_rect({0, 0, 10, 10}, GREEN); });
+    a->clip_children = true;
+    a->clip_rect = {0, 0, 30, 30};
+    areas.push_back(a);
+  }
+  renderer->render(siblings);
+  EXPECT_EQ(renderer->stats().geometry_calls, 1);
+  for (int i = 0; i < 8; ++i) areas[static_cast<std::size_t>(i)]->clip_rect = {0, 0, 20.0f + i, 30};
+  renderer->render(siblings);
+  EXPECT_EQ(renderer->stats().geometry_calls, 8);
+
+  // Rows wholly outside the clip are not drawn at all.
+  parent->clip_rect = {0, 0, 40, 10.5f};
+  renderer->render(tree);
+  EXPECT_EQ(renderer->stats().items, 1 + 11);
+  parent->position = {100, 0};  // the clip left the window
+  renderer->render(tree);
+  EXPECT_EQ(renderer->stats().geometry_calls, 0);
+}
