@@ -331,7 +331,7 @@ TEST(RendererClip, ChildrenShowOnlyInsideTheirClippingAncestors) {
          cam->zoom = 2.0f;
          return cam;
        },
-       {2, 0, 20, 8}},
+       {2, 0, 20, 16}},
       {"a clip scaled by its item",
        [&](Node* root, Fill f, const Texture* w) -> Camera2D* {
          auto* c = clipper(root, {4, 4}, {1, 1, 10, 5});
