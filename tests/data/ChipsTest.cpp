@@ -6,18 +6,14 @@
 
 #include "data/Chips.hpp"
 #include "data/SaveData.hpp"
+#include "tests/data/ProfileText.hpp"
 #include "engine/math/Rng.hpp"
 
 using namespace zorvat;
+using zorvat::test::profile;
 
 namespace {
 
-SaveData profile(const char* text) {
-  SaveData s;
-  Json j = Json::parse(text, nullptr, false);
-  for (auto& [k, v] : j.items()) s.root[k] = v;
-  return s;
-}
 
 // Every chip owned at MK I, all three slots open.
 SaveData collector() {

@@ -2,17 +2,10 @@
 
 #include "data/Parts.hpp"
 #include "data/SaveData.hpp"
+#include "tests/data/ProfileText.hpp"
 
 using namespace zorvat;
-
-namespace {
-SaveData profile(const char* text) {
-  SaveData s;
-  Json j = Json::parse(text, nullptr, false);
-  for (auto& [k, v] : j.items()) s.root[k] = v;
-  return s;
-}
-}  // namespace
+using zorvat::test::profile;
 
 TEST(Parts, CurrentKeepsOnlyKnownPartsOfTheRightSlot) {
   struct Case { const char* profile; FittedParts want; };

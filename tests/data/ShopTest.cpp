@@ -5,18 +5,11 @@
 #include <vector>
 
 #include "data/SaveData.hpp"
+#include "tests/data/ProfileText.hpp"
 #include "data/Shop.hpp"
 
 using namespace zorvat;
-
-namespace {
-SaveData profile(const char* text) {
-  SaveData s;
-  Json j = Json::parse(text, nullptr, false);
-  for (auto& [k, v] : j.items()) s.root[k] = v;
-  return s;
-}
-}  // namespace
+using zorvat::test::profile;
 
 TEST(Shop, PricesComeFromTheCategorysTable) {
   struct Case { const char* cat; const char* id; int price; };
