@@ -1,6 +1,7 @@
 // A frame of 20,000 textured quads and 2,000 polygons through Canvas on the software renderer,
 // next to the same vertices sent straight to SDL_RenderGeometry in one call (goal: the Canvas
-// frame within 1.3 times the raw one).
+// frame within 1.3 times the raw one). The clipped frame draws the same scene inside a clip
+// rectangle that cuts every row at the window's edges, which must not break the batches.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -51,6 +52,7 @@ struct Scene {
   std::unique_ptr<Renderer> renderer = Renderer::create_offscreen(WIDTH, HEIGHT);
   std::shared_ptr<Texture> texture;
   SceneTree tree;
+  CanvasItem* area = nullptr;  // holds every item; clips when asked
   std::vector<CanvasItem*> items;
   std::vector<SDL_Vertex> raw_vertices;
   std::vector<int> raw_indices;
@@ -60,14 +62,16 @@ struct Scene {
     std::vector<std::uint8_t> px(8 * 8 * 4, 255);
     for (std::size_t i = 3; i < px.size(); i += 8) px[i] = 128;
     texture = Texture::from_pixels(px.data(), 8, 8);
+    area = tree.root()->make_child<CanvasItem>();
+    area->clip_rect = {4, 4, WIDTH - 8.0f, HEIGHT - 8.0f};
     for (int r = 0; r < 200; ++r) {
-      auto* s = tree.root()->make_child<Sprites>();
+      auto* s = area->make_child<Sprites>();
       s->texture = texture.get();
       s->position = {0, 3.5f * r};
       items.push_back(s);
     }
     for (int r = 0; r < 20; ++r) {
-      auto* h = tree.root()->make_child<Hexes>();
+      auto* h = area->make_child<Hexes>();
       h->position = {20, 36.0f * r};
       h->z_index = 1;
       items.push_back(h);
@@ -114,6 +118,14 @@ void BM_CanvasFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasFrame)->Unit(benchmark::kMillisecond);
 
+void BM_CanvasFrameClipped(benchmark::State& state) {
+  scene().area->clip_children = true;
+  for (auto _ : state) scene().canvas_frame();
+  state.counters["geometry_calls"] = scene().renderer->stats().geometry_calls;
+  scene().area->clip_children = false;
+}
+BENCHMARK(BM_CanvasFrameClipped)->Unit(benchmark::kMillisecond);
+
 void BM_RawFrame(benchmark::State& state) {
   for (auto _ : state) scene().raw_frame();
 }
@@ -143,7 +155,11 @@ int main(int argc, char** argv) {
     canvas = std::min(canvas, best_of(4, [&] { s.canvas_frame(); }));
     raw = std::min(raw, best_of(4, [&] { s.raw_frame(); }));
   }
-  std::printf("canvas frame %.3f ms, raw frame %.3f ms\n", canvas * 1e3, raw * 1e3);
+  s.area->clip_children = true;
+  double clipped = 1e30;
+  for (int i = 0; i < 5; ++i) clipped = std::min(clipped, best_of(4, [&] { s.canvas_frame(); }));
+  s.area->clip_children = false;
+  std::printf("canvas frame %.3f ms, clipped %.3f ms, raw frame %.3f ms\n", canvas * 1e3, clipped * 1e3, raw * 1e3);
   std::printf("ratio canvas/raw: %.3f\n", canvas / raw);
   return 0;
 }

@@ -28,8 +28,9 @@ Main::Screens ScreenSet::make() {
   s.hangar = screen<Hangar>();
   s.coop = screen<Coop>();
   s.debrief = screen<Debrief>();
-  s.world = [](Main&, const MissionSetup& m) {
+  s.world = [](Main& main, const MissionSetup& m) {
     auto w = std::make_unique<World>();
+    w->game = &main.game();
     w->mods = m.mods;
     w->daily = m.daily;
     w->net_mode = m.net_mode;

@@ -84,7 +84,10 @@ Vec2 MapGrid::spawn_spot(Vec2 around, Rng& rng, std::span<const Vec2> pilots) co
     }
   }
   if (have_fallback) return fallback;
-  return cell_center(nearest_open(cell_of(around + Vec2{SPAWN_FALLBACK_RIGHT, 0.0f})));
+  GridCell right = cell_of(around + Vec2{SPAWN_FALLBACK_RIGHT, 0.0f});
+  // Near the right edge that cell lies off the map, where nothing could ever reach a spawn.
+  if (cols > 0 && lines > 0) right = {std::clamp(right.x, 0, cols - 1), std::clamp(right.y, 0, lines - 1)};
+  return cell_center(nearest_open(right));
 }
 
 Vec2 MapGrid::open_spot(Vec2 point) const {

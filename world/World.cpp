@@ -1,9 +1,12 @@
 #include "world/World.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 
 #include "core/Palette.hpp"
 #include "data/Maps.hpp"
+#include "engine/core/SceneTree.hpp"
 
 namespace zorvat {
 
@@ -16,7 +19,41 @@ void World::setup(const std::string& id, int level, const Json& gear) {
   lines = map->lines();
   threat = level;
   loadout = gear;
+  _seed_rng();
+  grid.build(rows);
+  _build_walls();
   queue_redraw();
+}
+
+void World::_seed_rng() {
+  std::int64_t seed = net_seed;
+  if (seed == 0 && game) seed = game->seed_override;
+  if (seed != 0) {
+    rng.seed(static_cast<std::uint64_t>(seed));
+    return;
+  }
+  // No seed asked for: any mission will do.
+  rng.seed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+}
+
+void World::_build_walls() {
+  if (walls) remove_child(walls.get());
+  auto body = std::make_unique<WallBody>();
+  body->shapes = grid.space.wall_rects();
+  walls = add_child(std::move(body));
+}
+
+Vec2 World::spawn_spot(Vec2 around) {
+  std::vector<Vec2> at;
+  if (game)
+    for (const Handle<EnemyTarget>& p : game->pilots)
+      if (p) at.push_back(p->get_global_position());
+  return grid.spawn_spot(around, rng, at);
+}
+
+std::vector<Node*> World::enemies() const {
+  return tree() ? tree()->get_nodes_in_group("enemies") : std::vector<Node*>{};
 }
 
 bool World::has_mod(std::string_view id) const {

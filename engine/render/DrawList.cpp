@@ -59,8 +59,10 @@ void DrawList::_walk(Node* node, State state) {
     }
     item->update_canvas();
     const Canvas& canvas = item->canvas();
-    bool shown = !canvas.empty() && (child.clip == NO_CLIP ||
-                                     transform_rect(child.transform, canvas.bounds()).intersects(_clips[child.clip].rect));
+    bool shown = !canvas.empty();
+    if (shown && child.clip != NO_CLIP) {
+      shown = transform_rect(child.transform, canvas.bounds()).intersects(_clips[child.clip].rect);
+    }
     if (shown) {
       _entries.push_back({item, child.transform, child.modulate * item->self_modulate, state.layer, state.world,
                           child.z, child.clip});

@@ -7,7 +7,8 @@ namespace zorvat {
 // A vertical scroll area over one child, the content: as wide as the area (or its own minimum)
 // and as tall as its minimum. The offset stays within 0..content height - area height. The wheel,
 // a drag (also one that starts on a button inside, once it has travelled a little) and the focus
-// moving onto a control inside all scroll it. Its minimum height is none: give it a custom one.
+// moving onto a control inside all scroll it. The content is drawn cut to the area (rows wholly
+// outside are not drawn at all). Its minimum height is none: give it a custom one.
 class Scroll : public Container {
  public:
   Scroll();

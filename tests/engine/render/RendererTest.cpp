@@ -356,7 +356,8 @@ TEST(RendererClip, ChildrenShowOnlyInsideTheirClippingAncestors) {
       SceneTree tree;
       Camera2D* cam = c.build(tree.root(), f, white.get());
       renderer->render(tree.root(), cam);
-      std::string what = std::string(c.name) + (f == Fill::SHAPE ? " (shape)" : f == Fill::TEXTURE ? " (texture)" : " (add)");
+      const char* how = f == Fill::SHAPE ? " (shape)" : f == Fill::TEXTURE ? " (texture)" : " (add)";
+      std::string what = std::string(c.name) + how;
       expect_only_inside(renderer->read_pixels(), 64, 64, c.want, what.c_str());
       EXPECT_FALSE(SDL_RenderIsClipEnabled(renderer->sdl())) << what << ": the frame leaves SDL unclipped";
     }
