@@ -1,21 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/EnemyTarget.hpp"
+#include "tests/support/FakePilot.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "tests/core/ProfileFixture.hpp"
 
 using namespace zorvat;
-
-namespace {
-class FakePilot : public EnemyTarget {
- public:
-  FakePilot(Vec2 at, bool down) : EnemyTarget("pilot") {
-    position = at;
-    dead = down;
-  }
-  void hurt(float, Vec2, const std::string&) override {}
-};
-}  // namespace
+using zorvat::test::FakePilot;
 
 using zorvat::test::ProfileFixture;
 

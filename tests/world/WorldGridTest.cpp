@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/EnemyTarget.hpp"
+#include "tests/support/FakePilot.hpp"
 #include "core/Game.hpp"
 #include "data/Maps.hpp"
 #include "engine/core/SceneTree.hpp"
@@ -12,17 +12,10 @@
 #include "world/World.hpp"
 
 using namespace zorvat;
+using zorvat::test::FakePilot;
 
 namespace {
 
-class FakePilot : public EnemyTarget {
- public:
-  FakePilot(Vec2 at, bool down) : EnemyTarget("pilot") {
-    position = at;
-    dead = down;
-  }
-  void hurt(float, Vec2, const std::string&) override {}
-};
 
 std::unique_ptr<Game> make_game() { return std::make_unique<Game>(std::make_unique<NullWebBridge>(), ""); }
 

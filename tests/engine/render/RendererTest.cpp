@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/Golden.hpp"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -19,6 +21,8 @@
 #include "engine/render/Texture.hpp"
 
 using namespace zorvat;
+using zorvat::test::compare_golden;
+using zorvat::test::load_rgba;
 
 namespace {
 
@@ -53,21 +57,6 @@ void expect_near(Pixel got, Pixel want, int tol, const char* what) {
   EXPECT_NEAR(got.b, want.b, tol) << what;
 }
 
-std::vector<std::uint8_t> load_rgba(const std::string& path, int& w, int& h) {
-  SDL_Surface* s = IMG_Load(path.c_str());
-  if (!s) return {};
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(s);
-  w = rgba->w;
-  h = rgba->h;
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y) {
-    std::memcpy(&out[static_cast<std::size_t>(y) * w * 4], static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                static_cast<std::size_t>(w) * 4);
-  }
-  SDL_FreeSurface(rgba);
-  return out;
-}
 
 const Color RED{1, 0, 0};
 const Color GREEN{0, 1, 0};
@@ -118,28 +107,11 @@ TEST(Renderer, SceneMatchesTheGolden) {
     auto px = renderer->read_pixels();
     ASSERT_EQ(px.size(), 96u * 64u * 4u);
 
-    const std::string golden = std::string(ZORVAT_SOURCE_DIR) + "/tests/engine/render/golden/scene.png";
-    const char* update = std::getenv("ZORVAT_UPDATE_GOLDENS");
-    if (update && std::strcmp(update, "1") == 0) {
-      ASSERT_TRUE(PngWriter::write(golden, px.data(), 96, 64));
-      GTEST_SKIP() << "golden written";
-    }
-    int gw = 0, gh = 0;
-    auto want = load_rgba(golden, gw, gh);
-    ASSERT_EQ(gw, 96) << "no golden: run with ZORVAT_UPDATE_GOLDENS=1";
-    ASSERT_EQ(gh, 64);
-    int off = 0;
-    for (std::size_t i = 0; i < px.size(); i += 4) {
-      for (int ch = 0; ch < 3; ++ch) {
-        if (std::abs(px[i + ch] - want[i + ch]) > 16) {
-          ++off;
-          break;
-        }
-      }
-    }
     // Edges may round differently; a few pixels of slack, no more.
-    if (off > 40) PngWriter::write(::testing::TempDir() + "scene.actual.png", px.data(), 96, 64);
-    EXPECT_LE(off, 40) << "pixels off the golden; actual written to " << ::testing::TempDir();
+    auto g = compare_golden(px, 96, 64, "tests/engine/render/golden/scene.png", 16, 40);
+    if (g.updated) GTEST_SKIP() << "golden written";
+    ASSERT_TRUE(g.found) << "no golden: run with ZORVAT_UPDATE_GOLDENS=1";
+    EXPECT_LE(g.off, 40) << "pixels off the golden; actual written to " << ::testing::TempDir();
 
     // Spot checks that hold whatever the golden says.
     const int W = 96;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/Golden.hpp"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -23,26 +25,14 @@
 #include "engine/ui/VBox.hpp"
 
 using namespace zorvat;
+using zorvat::test::compare_golden;
+using zorvat::test::load_rgba;
 using namespace zorvat::test;
 
 namespace {
 
 const int W = 320, H = 300;
 
-std::vector<std::uint8_t> load_rgba(const std::string& path, int& w, int& h) {
-  SDL_Surface* s = IMG_Load(path.c_str());
-  if (!s) return {};
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(s);
-  w = rgba->w;
-  h = rgba->h;
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    std::memcpy(&out[static_cast<std::size_t>(y) * w * 4], static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                static_cast<std::size_t>(w) * 4);
-  SDL_FreeSurface(rgba);
-  return out;
-}
 
 const std::uint8_t* pixel(const std::vector<std::uint8_t>& px, int x, int y) {
   return &px[(static_cast<std::size_t>(y) * W + x) * 4];
@@ -101,25 +91,10 @@ TEST_F(Screenshot, FormMatchesTheGolden) {
   auto px = renderer->read_pixels();
   ASSERT_EQ(px.size(), static_cast<std::size_t>(W) * H * 4);
 
-  const std::string golden = std::string(ZORVAT_SOURCE_DIR) + "/tests/engine/ui/golden/form.png";
-  const char* update = std::getenv("ZORVAT_UPDATE_GOLDENS");
-  if (update && std::strcmp(update, "1") == 0) {
-    ASSERT_TRUE(PngWriter::write(golden, px.data(), W, H));
-    GTEST_SKIP() << "golden written";
-  }
-  int gw = 0, gh = 0;
-  auto want = load_rgba(golden, gw, gh);
-  ASSERT_EQ(gw, W) << "no golden: run with ZORVAT_UPDATE_GOLDENS=1";
-  ASSERT_EQ(gh, H);
-  int off = 0;
-  for (std::size_t i = 0; i < px.size(); i += 4)
-    for (int c = 0; c < 3; ++c)
-      if (std::abs(px[i + c] - want[i + c]) > 24) {
-        ++off;
-        break;
-      }
-  if (off > W * H / 200) PngWriter::write(::testing::TempDir() + "form_actual.png", px.data(), W, H);
-  EXPECT_LE(off, W * H / 200) << "pixels off the golden; actual written to " << ::testing::TempDir();
+  auto g = compare_golden(px, W, H, "tests/engine/ui/golden/form.png", 24, W * H / 200);
+  if (g.updated) GTEST_SKIP() << "golden written";
+  ASSERT_TRUE(g.found) << "no golden: run with ZORVAT_UPDATE_GOLDENS=1";
+  EXPECT_LE(g.off, W * H / 200) << "pixels off the golden; actual written to " << ::testing::TempDir();
 
   // Checks that hold whatever the golden says: the progress fill is the theme's cyan left of
   // 40 % and the track right of it, and the panel's chamfered corner shows the clear colour.
