@@ -1,0 +1,86 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/math/Color.hpp"
+#include "engine/math/Vec2.hpp"
+
+namespace zorvat {
+
+class NetValue;
+struct NetField;
+using NetList = std::vector<NetValue>;
+using NetRecord = std::vector<NetField>;  // text keys, in the order they were set
+
+enum class NetType : std::uint8_t { NIL, BOOL, INT, REAL, TEXT, VECTOR, COLOR, LIST, RECORD };
+
+// A value that crosses the network: data only, never code, paths or type names. Received values
+// are read through the typed readers, which answer nothing unless type and range both fit, so
+// every field is checked where it is used.
+class NetValue {
+ public:
+  NetValue() = default;
+  NetValue(std::nullptr_t) {}
+  NetValue(bool b) : _v(b) {}
+  NetValue(int i) : _v(static_cast<std::int64_t>(i)) {}
+  NetValue(std::int64_t i) : _v(i) {}
+  NetValue(double d) : _v(d) {}
+  NetValue(float f) : _v(static_cast<double>(f)) {}
+  NetValue(const char* s) : _v(std::string(s)) {}
+  NetValue(std::string s) : _v(std::move(s)) {}
+  NetValue(std::string_view s) : _v(std::string(s)) {}
+  NetValue(Vec2 v) : _v(v) {}
+  NetValue(Color c) : _v(c) {}
+  NetValue(NetList l) : _v(std::move(l)) {}
+  NetValue(NetRecord r) : _v(std::move(r)) {}
+
+  static NetValue list() { return NetValue(NetList{}); }
+  static NetValue record() { return NetValue(NetRecord{}); }
+
+  NetType type() const { return static_cast<NetType>(_v.index()); }
+  bool is_nil() const { return type() == NetType::NIL; }
+
+  // Typed readers: nothing when the type differs or the value is out of range.
+  std::optional<bool> get_bool() const;
+  std::optional<std::int64_t> get_int(std::int64_t min, std::int64_t max) const;
+  // Whole numbers read as reals too, since a sender may have had 0 rather than 0.0.
+  std::optional<double> get_real(double min, double max) const;
+  // Length in bytes. The view lives as long as this value.
+  std::optional<std::string_view> get_text(std::size_t max_len) const;
+  std::optional<Vec2> get_vector(float max_abs) const;
+  std::optional<Color> get_color() const;
+  const NetList* get_list(std::size_t max_count) const;
+  const NetRecord* get_record() const;
+
+  // Walking without checks at every step: a missing element or key reads as nil.
+  const NetValue& at(std::size_t index) const;
+  const NetValue& field(std::string_view key) const;
+  bool has(std::string_view key) const;
+
+  // Building. push() and set() turn a nil into a list or a record; on other kinds they do nothing.
+  NetValue& push(NetValue v);
+  NetValue& set(std::string_view key, NetValue v);
+
+  bool operator==(const NetValue& o) const;
+
+  using Storage = std::variant<std::monostate, bool, std::int64_t, double, std::string, Vec2, Color, NetList,
+                               NetRecord>;
+  const Storage& storage() const { return _v; }
+
+ private:
+  Storage _v;
+};
+
+struct NetField {
+  std::string key;
+  NetValue value;
+  bool operator==(const NetField& o) const { return key == o.key && value == o.value; }
+};
+
+}  // namespace zorvat
