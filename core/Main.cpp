@@ -175,7 +175,7 @@ void Main::_smoke_step(int step) {
   const int maps = static_cast<int>(Maps::ORDER.size());
   auto pilots = [this] { return static_cast<int>(_game->pilots.size()); };
   auto enemies = [this] { return _screens.enemy_count ? _screens.enemy_count() : tree()->count_in_group("enemies"); };
-  auto pilots_ok = [&] { return !_screens.worlds_place_pilots || pilots() > 0; };
+  auto pilots_ok = [this, pilots] { return !_screens.worlds_place_pilots || pilots() > 0; };
   if (step == 0) _game->seed_override = 1;
   if (step < maps) {
     std::string id(Maps::ORDER[static_cast<std::size_t>(step)]);

@@ -44,6 +44,7 @@ Main::Screens ScreenSet::make() {
     if (auto* w = dynamic_cast<World*>(n)) w->finished = true;
   };
   s.training_step = [](Node*) { return -1; };
+  s.worlds_place_pilots = true;
   return s;
 }
 

@@ -1,47 +1,221 @@
 #include "ui/Title.hpp"
 
+#include <algorithm>
+
+#include "core/Art.hpp"
 #include "core/Game.hpp"
 #include "core/Main.hpp"
 #include "core/Palette.hpp"
-#include "engine/input/InputEventKey.hpp"
-#include "engine/input/InputEventMouseButton.hpp"
-#include "engine/render/CanvasLayer.hpp"
-#include "engine/text/Font.hpp"
-#include "ui/TitleBackdrop.hpp"
+#include "engine/core/SceneTree.hpp"
+#include "engine/render/Canvas.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/HBox.hpp"
+#include "engine/ui/Label.hpp"
+#include "engine/ui/Margin.hpp"
+#include "engine/ui/TextureRect.hpp"
+#include "engine/ui/VBox.hpp"
+#include "ui/CoverArt.hpp"
+#include "ui/ScreenScale.hpp"
+#include "ui/Style.hpp"
+#include "ui/TitleShade.hpp"
 
 namespace zorvat {
 
-namespace {
-// The name over the backdrop, in screen space.
-class TitleWord : public CanvasItem {
- public:
-  explicit TitleWord(Handle<Main> main) : CanvasItem("TitleWord"), _main(std::move(main)) {}
-
- protected:
-  void draw(Canvas& c) override {
-    if (!_main) return;
-    Game& game = _main->game();
-    c.draw_rect({0, 250, 4096, 150}, Palette::BG.with_alpha(0.72f));
-    if (game.font_display) c.draw_string(*game.font_display, {96, 270}, "ZORVAT", 96, Palette::CYAN);
-    if (game.font_mono) c.draw_string(*game.font_mono, {102, 372}, "PRESS ANY KEY", 22, Palette::DIM);
-  }
-
- private:
-  Handle<Main> _main;
+const std::array<const char*, 4> Title::STORY = {
+    "Every city was guarded by machines. Wardens on the corners, drones on the roofs, all of them "
+    "thinking with one network mind.",
+    "The Drennik never sent a fleet. They came down the wire, and in one night the network was theirs. "
+    "Every guardian turned its guns on the people it was built to protect.",
+    "A machine with no network cannot be hacked. An old war mech, cut off from every signal, with a "
+    "human in the seat: the one weapon the Drennik cannot take.",
+    "You are that pilot. IKO aims, you decide. The city's last hope has a name: ZORVAT.",
 };
-}  // namespace
 
-void Title::ready() {
-  make_child<TitleBackdrop>();
-  auto* layer = make_child<CanvasLayer>(1);
-  layer->make_child<TitleWord>(main);
+namespace {
+
+constexpr float COLUMN_LEFT = 110.0f;
+constexpr float STORY_WIDTH = 980.0f;
+constexpr float TAG_WIDTH = 200.0f;
+const Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+// The art behind the story, darkened until the text owns the screen.
+const Color STORY_ART_TINT{0.22f, 0.24f, 0.3f, 1.0f};
+
+Control* add_spacer(Control& parent, float height) {
+  auto* gap = parent.make_child<Control>("Gap");
+  gap->mouse_filter = Control::MouseFilter::IGNORE;
+  gap->set_custom_minimum_size({0.0f, height});
+  return gap;
 }
 
-void Title::unhandled_input(InputEvent& event) {
+}  // namespace
+
+Title::Title() : Control("Title") { set_anchors_preset(Preset::FULL_RECT); }
+
+Control* Title::story_row(int i) const {
+  if (i < 0 || i >= static_cast<int>(_rows.size())) return nullptr;
+  return _rows[static_cast<std::size_t>(i)].get();
+}
+
+float Title::story_row_alpha(int row, double t) {
+  double start = FIRST_ROW_DELAY_S + row * (ROW_FADE_S + ROW_DELAY_S);
+  return static_cast<float>(std::clamp((t - start) / ROW_FADE_S, 0.0, 1.0));
+}
+
+void Title::ready() {
+  _k = ScreenScale::of(*this);
+  _build();
+}
+
+void Title::on_resized() {
+  if (!is_ready() || !tree()) return;
+  float k = ScreenScale::of(*this);
+  if (k == _k) return;
+  _k = k;
+  // Not in the middle of a layout pass: rebuild once it is over.
+  Handle<Title> self(this);
+  tree()->defer([self] {
+    if (self) self->_build();
+  });
+}
+
+void Title::draw(Canvas& canvas) { canvas.draw_rect({{}, get_size()}, Palette::BG); }
+
+void Title::process(double dt) {
+  if (!_story_shown) return;
+  _story_time += dt;
+  _fade_rows();
+}
+
+void Title::_build() {
   if (!main) return;
-  auto* key = dynamic_cast<InputEventKey*>(&event);
-  auto* button = dynamic_cast<InputEventMouseButton*>(&event);
-  if ((key && key->pressed && !key->echo) || (button && button->pressed)) main->game().play("click");
+  // The old page may be the one whose button is being pressed: it goes at the end of the frame.
+  if (Control* old = _page.get()) {
+    old->hide();
+    old->queue_free();
+  }
+  auto* page = make_child<Control>("Page");
+  page->set_anchors_preset(Preset::FULL_RECT);
+  page->mouse_filter = MouseFilter::IGNORE;
+  _page = page;
+  _rows = {};
+  if (_story_shown) {
+    _build_story(*page);
+  } else {
+    _build_title(*page);
+  }
+}
+
+void Title::_build_title(Control& page) {
+  Game& game = main->game();
+  ScreenScale s(_k);
+
+  auto* art = page.make_child<CoverArt>();
+  art->texture = Art::tex("title_bg");
+  art->set_anchors_preset(Preset::FULL_RECT);
+  page.make_child<TitleShade>()->set_anchors_preset(Preset::FULL_RECT);
+
+  auto* column = page.make_child<VBox>();
+  column->set_anchors_preset(Preset::CENTER_LEFT);
+  column->set_offsets(s.px(COLUMN_LEFT), 0.0f, s.px(COLUMN_LEFT), 0.0f);
+  column->set_grow(Grow::END, Grow::BOTH);
+  const float sep = s.px(6.0f);
+  column->set_separation(sep);
+
+  column->add_child(Style::label(game, CAPTION, s.pt(22), Palette::CYAN, true));
+  auto* word = column->make_child<TextureRect>();
+  word->set_name("TitleWord");
+  word->set_texture(Art::tex("title_word"));
+  word->set_expand(true);
+  word->set_stretch(TextureRect::Stretch::KEEP_ASPECT);
+  word->set_custom_minimum_size(s.px(620.0f, 98.0f));
+  word->set_h_size_flags(SIZE_SHRINK_BEGIN);
+  column->add_child(Style::label(game, TAGLINE, s.pt(24), Palette::INK));
+  add_spacer(*column, std::max(0.0f, s.px(30.0f) - 2.0f * sep));
+
+  auto* start = column->add_child(Style::button(game, START_TEXT, true, s.pt(34)));
+  s.fit_button(*start, 300.0f, 72.0f);
+  start->set_h_size_flags(SIZE_SHRINK_BEGIN);
+  start->pressed.connect(this, [this] { this->start(); });
+  start->grab_focus();
+  _button = start;
+}
+
+void Title::_build_story(Control& page) {
+  Game& game = main->game();
+  ScreenScale s(_k);
+
+  auto* art = page.make_child<CoverArt>();
+  art->texture = Art::tex("title_bg");
+  art->set_anchors_preset(Preset::FULL_RECT);
+  art->modulate = STORY_ART_TINT;
+
+  auto* column = page.make_child<VBox>();
+  column->set_anchors_preset(Preset::CENTER);
+  float half = s.px(STORY_WIDTH * 0.5f);
+  column->set_offsets(-half, 0.0f, half, 0.0f);
+  column->set_grow(Grow::BOTH, Grow::BOTH);
+  column->set_separation(s.px(26.0f));
+
+  for (std::size_t i = 0; i < STORY.size(); ++i) {
+    const bool last = i + 1 == STORY.size();
+    auto* row = column->make_child<HBox>();
+    row->set_separation(s.px(28.0f));
+    const int tag_pt = 22, para_pt = last ? 34 : 24;
+    // The tag sits on the middle of its paragraph's first line.
+    auto* tag_box = row->make_child<Margin>(0.0f, s.px(static_cast<float>(para_pt - tag_pt) * 0.65f), 0.0f, 0.0f);
+    tag_box->set_v_size_flags(SIZE_SHRINK_BEGIN);
+    auto* tag = tag_box->add_child(
+        Style::label(game, STORY_TAGS[i], s.pt(tag_pt), last ? Palette::AMBER : Palette::CYAN, true));
+    tag->set_custom_minimum_size({s.px(TAG_WIDTH), 0.0f});
+    tag->set_h_align(Label::HAlign::RIGHT);
+    auto para = last ? Style::label(game, STORY[i], s.pt(para_pt), WHITE, true)
+                     : Style::label(game, STORY[i], s.pt(para_pt));
+    para->set_autowrap(true);
+    para->set_h_size_flags(SIZE_EXPAND_FILL);
+    row->add_child(std::move(para));
+    _rows[i] = row;
+  }
+
+  auto* buttons = column->make_child<HBox>();
+  buttons->set_alignment(BoxContainer::Alignment::END);
+  auto* go = buttons->add_child(Style::button(game, LETS_GO_TEXT, true, s.pt(30)));
+  s.fit_button(*go, 260.0f, 64.0f);
+  go->pressed.connect(this, [this] { _lets_go(); });
+  go->grab_focus();
+  _button = go;
+  _fade_rows();
+}
+
+void Title::_fade_rows() {
+  for (std::size_t i = 0; i < _rows.size(); ++i)
+    if (Control* row = _rows[i].get())
+      row->modulate = Color{1.0f, 1.0f, 1.0f, story_row_alpha(static_cast<int>(i), _story_time)};
+}
+
+void Title::start() {
+  if (!main || _routed) return;
+  Game& game = main->game();
+  if (!game.data.get_bool("seen_intro", false) && !_story_shown) {
+    _story_shown = true;
+    _story_time = 0.0;
+    _build();
+    return;
+  }
+  // The router swaps this screen out; a second press in the same frame must not swap again.
+  _routed = true;
+  if (!game.data.get_bool("tutorial_done", false) || game.web_guest()) {
+    main->start_training();
+  } else {
+    main->show_hangar();
+  }
+}
+
+void Title::_lets_go() {
+  if (!main || _routed) return;
+  Game& game = main->game();
+  game.data.set("seen_intro", true);
+  game.save();
+  start();
 }
 
 }  // namespace zorvat

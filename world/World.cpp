@@ -2,13 +2,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
-#include "core/Palette.hpp"
+#include "data/Chips.hpp"
+#include "data/LoadoutRecord.hpp"
 #include "data/Maps.hpp"
+#include "data/Threat.hpp"
 #include "engine/core/SceneTree.hpp"
+#include "engine/math/StableHash.hpp"
+#include "world/MapView.hpp"
 
 namespace zorvat {
+
+World::~World() = default;
 
 void World::setup(const std::string& id, int level, const Json& gear) {
   map_id = id;
@@ -17,24 +24,36 @@ void World::setup(const std::string& id, int level, const Json& gear) {
   rows.assign(map->rows.begin(), map->rows.end());
   cols = map->cols();
   lines = map->lines();
-  threat = level;
-  loadout = gear;
+  threat = Threat::clamp_t(level);
+  loadout = gear.is_object() ? gear : Json::object();
+  if (map_id == "training") {
+    loadout["kchips"] = Json::object();
+  } else if (!loadout.contains("kchips") && game) {
+    loadout["kchips"] = Chips::active(game->data, LoadoutRecord::item(loadout, "gun")).to_json();
+  }
   _seed_rng();
+  // The city drawing is the first child, so everything else lies on top of it.
+  if (Node* old_view = find_child("MapView")) remove_child(old_view);
+  MapView* view = add_child(std::make_unique<MapView>());
+  move_child(view, 0);
+  view->setup(*this);
   grid.build(rows);
   _build_walls();
-  queue_redraw();
 }
 
 void World::_seed_rng() {
   std::int64_t seed = net_seed;
   if (seed == 0 && game) seed = game->seed_override;
   if (seed != 0) {
-    rng.seed(static_cast<std::uint64_t>(seed));
-    return;
+    _seed = static_cast<std::uint64_t>(seed);
+  } else {
+    // No seed asked for: any mission will do.
+    _seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+            static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   }
-  // No seed asked for: any mission will do.
-  rng.seed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-           static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+  rng.seed(_seed);
+  extra_rng.seed(StableHash::of_list({static_cast<std::int64_t>(_seed), std::string_view(map_id),
+                                      static_cast<std::int64_t>(threat), std::string_view("extras")}));
 }
 
 void World::_build_walls() {
@@ -43,6 +62,261 @@ void World::_build_walls() {
   body->shapes = grid.space.wall_rects();
   walls = add_child(std::move(body));
 }
+
+// --- the build ---
+
+void World::enter_tree() {
+  if (_built || !map) return;
+  _built = true;
+  _build();
+}
+
+void World::exit_tree() {
+  // The pilot list outlives the mission in the game; its handles read null once we are freed.
+}
+
+void World::_build() {
+  auto layer = [this](const char* name, int z) {
+    auto* item = make_child<CanvasItem>(name);
+    item->z_index = z;
+    return Handle<CanvasItem>(item);
+  };
+  decals = layer("Decals", DECALS_Z);
+  // Mission objects that lie under the actors go between these two.
+  actors = layer("Actors", 0);
+  fx_layer = layer("Fx", FX_Z);
+
+  if (game) game->pilots.clear();
+  const Vec2 drop = _find_char('P');
+  if (net_mode == NET_CLIENT) {
+    _spawn_coop_pilots(drop, false);
+  } else {
+    _scan_legend();
+    if (player_count() > 1) _place_extra_caches(player_count() - 1);
+    if (net_mode == NET_HOST && local_pilot()) _spawn_coop_pilots(local_pilot()->position, true);
+    // The second objective, the secret and the head-start chips are placed here.
+  }
+  // The director (alarm and waves) and, in co-op, the replicator are added here.
+  _add_camera();
+  // The vignette, the ambient layer, the HUD and the intro delivery follow the camera.
+  if (net_mode == NET_CLIENT) return;
+  // The objective starts here.
+  if (map_id == "training") return;
+  if (game && map && !map->brief.empty()) game->say.emit(std::string(map->brief));
+}
+
+void World::_scan_legend() {
+  placed.clear();
+  relay_spots = {};
+  const Vec2 drop = _find_char('P');
+  for (int y = 0; y < lines; ++y)
+    for (int x = 0; x < cols; ++x) {
+      const char ch = cell_char({x, y});
+      const TileLegend::Place place = TileLegend::of(ch);
+      if (place == TileLegend::Place::NOTHING) continue;
+      TileLegend::Mark mark{ch, place, {x, y}, cell_center({x, y}), {}};
+      if (place == TileLegend::Place::DROP) {
+        spawn_pilot(mark.at);
+        continue;
+      }
+      // Posts roll as the scan meets them, so the draws keep the placement order.
+      mark.enemies = TileLegend::enemies_at(place, mark.at, drop, threat, rng);
+      if (place == TileLegend::Place::RELAY) relay_spots[static_cast<std::size_t>(ch - '1')] = mark.at;
+      _place(mark);
+      placed.push_back(std::move(mark));
+    }
+  // The relays follow the scan, one per digit in ascending order, after the other tasks.
+}
+
+void World::_place(const TileLegend::Mark& mark) {
+  using Place = TileLegend::Place;
+  switch (mark.place) {
+    case Place::NEST:
+    case Place::SURVIVOR:
+    case Place::CELL:
+      // A task numbered by the tasks placed so far, its completion tied to the objective.
+      break;
+    case Place::CACHE:
+      // A cache, added to the caches.
+      break;
+    case Place::EVAC:
+      // The extraction zone.
+      break;
+    default:
+      // Enemy cells: one unaware enemy per entry of mark.enemies, each drawing as it enters.
+      break;
+  }
+}
+
+void World::_place_extra_caches(int n) {
+  const Vec2 drop = _find_char('P');
+  const GridCell drop_cell = cell_of(drop);
+  std::vector<Vec2> keep_off;  // tasks and the evacuation zone
+  std::vector<Vec2> existing;  // caches
+  for (const TileLegend::Mark& m : placed) {
+    if (TileLegend::is_task(m.place) || m.place == TileLegend::Place::RELAY || m.place == TileLegend::Place::EVAC)
+      keep_off.push_back(m.at);
+    if (m.place == TileLegend::Place::CACHE) existing.push_back(m.at);
+  }
+  std::vector<Vec2> candidates;
+  for (int y = 1; y <= lines - 2; ++y)
+    for (int x = 1; x <= cols - 2; ++x) {
+      const char ch = cell_char({x, y});
+      if (ch != '.' && ch != ',') continue;
+      const int walls_beside = is_wall({x - 1, y}) + is_wall({x + 1, y}) + is_wall({x, y - 1}) + is_wall({x, y + 1});
+      if (walls_beside < 1 || walls_beside > 2) continue;
+      const Vec2 at = cell_center({x, y});
+      if (at.distance_to(drop) < CACHE_FROM_DROP) continue;
+      if (std::any_of(keep_off.begin(), keep_off.end(), [&](Vec2 p) { return at.distance_to(p) < CACHE_FROM_TASK; }))
+        continue;
+      if (grid.paths.find_cell_path(drop_cell, {x, y}).empty()) continue;
+      candidates.push_back(at);
+    }
+  if (candidates.empty()) return;
+  for (int i = 0; i < n; ++i) {
+    Vec2 best;
+    float best_d = -1.0f;
+    for (int pick = 0; pick < CACHE_PICKS; ++pick) {
+      const Vec2 at = candidates[rng.randi() % static_cast<std::uint32_t>(candidates.size())];
+      float nearest = CACHE_NONE_NEAR;
+      for (Vec2 c : existing) nearest = std::min(nearest, at.distance_to(c));
+      if (nearest > best_d) {
+        best_d = nearest;
+        best = at;
+      }
+    }
+    // A cache is placed here.
+    cache_spots.push_back(best);
+    existing.push_back(best);
+  }
+}
+
+Vec2 World::drop_spot(Vec2 center, int slot) const {
+  const auto n = DROP_OFFSETS.size();
+  const Vec2 wanted = center + DROP_OFFSETS[static_cast<std::size_t>(slot) % n];
+  if (!is_wall(cell_of(wanted)) && has_los(center, wanted)) return wanted;
+  const float nudge = DROP_FALLBACK_NUDGE * static_cast<float>(slot);
+  for (std::size_t k = 1; k < n; ++k) {
+    const Vec2 near = center + DROP_OFFSETS[k] * DROP_FALLBACK_SHARE;
+    if (!is_wall(cell_of(near)) && has_los(center, near)) return near + Vec2{nudge, nudge};
+  }
+  return center + Vec2{DROP_LAST_STEP * static_cast<float>(slot), 0.0f};
+}
+
+void World::_spawn_coop_pilots(Vec2 center, bool host) {
+  for (std::size_t i = 0; i < net_players.size(); ++i) {
+    const int slot = static_cast<int>(i);
+    Pilot* p = nullptr;
+    if (host && i == 0) {
+      p = local_pilot();
+    } else {
+      // The peer's own loadout arrives with its player info; until then the mission's serves.
+      p = spawn_pilot(drop_spot(center, slot));
+    }
+    if (!p) continue;
+    p->peer_id = net_players[i];
+    if (host) p->net_role = p->peer_id == 1 ? Pilot::ROLE_LOCAL : Pilot::ROLE_REMOTE;
+    // On a client the roles (own and puppets) are set by the co-op code, which knows this peer.
+  }
+}
+
+void World::_add_camera() {
+  Pilot* p = local_pilot();
+  if (!p) return;
+  auto* cam = p->make_child<Camera2D>("Camera");
+  cam->target = p;
+  cam->zoom = CAMERA_ZOOM;
+  cam->smoothing_enabled = true;
+  cam->smoothing_speed = CAMERA_SMOOTHING;
+  cam->limit_left = -CAMERA_MARGIN_X;
+  cam->limit_top = -CAMERA_MARGIN_Y;
+  cam->limit_right = static_cast<float>(cols * MapGrid::CELL) + CAMERA_MARGIN_X;
+  cam->limit_bottom = static_cast<float>(lines * MapGrid::CELL) + CAMERA_MARGIN_Y;
+  cam->make_current();
+  camera = cam;
+}
+
+// --- pilots ---
+
+Pilot* World::spawn_pilot(Vec2 at, const Json& gear) {
+  auto p = std::make_unique<Pilot>();
+  const int n = game ? static_cast<int>(game->pilots.size()) : static_cast<int>(pilots().size());
+  char name[32];
+  std::snprintf(name, sizeof name, "Pilot%d", n + 1);
+  p->set_name(name);
+  p->position = at;
+  p->world = this;
+  p->loadout = (gear.is_object() && !gear.empty()) ? gear : loadout;
+  Pilot* raw = actors ? actors->add_child(std::move(p)) : add_child(std::move(p));
+  if (game) game->pilots.emplace_back(raw);
+  return raw;
+}
+
+std::vector<Pilot*> World::pilots() const {
+  std::vector<Pilot*> out;
+  if (!game) return out;
+  for (const Handle<EnemyTarget>& h : game->pilots)
+    if (auto* p = dynamic_cast<Pilot*>(h.get())) out.push_back(p);
+  return out;
+}
+
+Pilot* World::local_pilot() const {
+  std::vector<Pilot*> list = pilots();
+  if (net_mode == SOLO) return list.empty() ? nullptr : list.front();
+  // The host is peer 1; a client's own mech is the one it drives.
+  if (net_mode == NET_HOST) return pilot_for(1);
+  for (Pilot* p : list)
+    if (p->net_role == Pilot::ROLE_OWN) return p;
+  return nullptr;
+}
+
+Pilot* World::pilot_for(int peer) const {
+  for (Pilot* p : pilots())
+    if (p->peer_id == peer) return p;
+  return nullptr;
+}
+
+int World::crew_near(Vec2 at, float radius) const {
+  int n = 0;
+  for (Pilot* p : pilots())
+    if (!p->dead && p->position.distance_to(at) <= radius) ++n;
+  return n;
+}
+
+double World::team_work(Vec2 at, float radius) const {
+  const int n = crew_near(at, radius);
+  if (n == 0) return 0.0;
+  return TEAM_WORK[std::min(static_cast<std::size_t>(n), TEAM_WORK.size() - 1)];
+}
+
+Color World::team_color(const Pilot* pilot) const {
+  if (!pilot) return Palette::CYAN;
+  auto it = std::find(net_players.begin(), net_players.end(), pilot->peer_id);
+  if (it == net_players.end()) return Palette::CYAN;
+  const auto i = static_cast<std::size_t>(it - net_players.begin());
+  return i < TEAM_COLORS.size() ? TEAM_COLORS[i] : Palette::CYAN;
+}
+
+std::string_view World::time_of_day() const { return map && !map->time.empty() ? map->time : "night"; }
+
+void World::on_pilot_down(Pilot&) {
+  // The mission end and the revives take it from here.
+}
+
+// --- per step ---
+
+void World::physics_process(double dt) {
+  if (finished || !_built) return;
+  elapsed += dt;
+  // Co-op revives and the second-objective check run here.
+  _tip_t -= dt;
+  if (_tip_t <= 0.0) {
+    _tip_t = TIP_AGAIN;
+    // The one-off coaching tips are tested here.
+  }
+}
+
+// --- queries ---
 
 Vec2 World::spawn_spot(Vec2 around) {
   std::vector<Vec2> at;
@@ -56,19 +330,12 @@ std::vector<Node*> World::enemies() const {
   return tree() ? tree()->get_nodes_in_group("enemies") : std::vector<Node*>{};
 }
 
-bool World::has_mod(std::string_view id) const {
-  return std::find(mods.begin(), mods.end(), id) != mods.end();
+bool World::alert_enemy_near(Vec2, float) const {
+  // Only alerted enemies that are not searching count; none exist without the enemy bodies.
+  return false;
 }
 
-void World::draw(Canvas& canvas) {
-  // A plain plan of the grid until the city renderer draws the real map.
-  const float cell = static_cast<float>(Maps::CELL) * 0.25f;
-  const Color wall = Palette::DIM.with_alpha(0.25f), floor = Palette::BG;
-  for (int y = 0; y < lines; ++y) {
-    std::string_view row = rows[static_cast<std::size_t>(y)];
-    for (int x = 0; x < static_cast<int>(row.size()); ++x)
-      canvas.draw_rect(Rect2{x * cell, y * cell, cell, cell}, row[static_cast<std::size_t>(x)] == '#' ? wall : floor);
-  }
-}
+// The map view draws the city; the World itself draws nothing.
+void World::draw(Canvas&) {}
 
 }  // namespace zorvat

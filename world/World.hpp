@@ -1,43 +1,97 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "actors/ActorWorld.hpp"
+#include "actors/Pilot.hpp"
 #include "core/Game.hpp"
 #include "core/MissionSetup.hpp"
+#include "core/Palette.hpp"
 #include "data/Json.hpp"
 #include "data/MapDef.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/math/Rng.hpp"
 #include "engine/physics/PhysicsSpace.hpp"
+#include "engine/render/Camera2D.hpp"
 #include "engine/render/CanvasItem.hpp"
 #include "world/MapGrid.hpp"
+#include "world/MissionStats.hpp"
+#include "world/TileLegend.hpp"
 #include "world/WallBody.hpp"
 
 namespace zorvat {
 
-// The root of one mission and the facade its actors talk to. For now it holds its
-// configuration and draws the map it was given; the mission itself is built on top of this.
-class World : public CanvasItem {
+// The root of one mission and the facade its actors talk to. The router sets its fields and
+// calls setup; the mission builds when the world enters the tree.
+class World : public ActorWorld {
  public:
-  static constexpr int SOLO = MissionSetup::SOLO;
-  static constexpr int NET_HOST = MissionSetup::NET_HOST;
-  static constexpr int NET_CLIENT = MissionSetup::NET_CLIENT;
+  static_assert(SOLO == MissionSetup::SOLO && NET_HOST == MissionSetup::NET_HOST &&
+                NET_CLIENT == MissionSetup::NET_CLIENT);
 
-  World() : CanvasItem("World") {}
+  // Team tables by player count; 0 and 1 both mean one pilot, counts past the end read the last.
+  static constexpr std::array<double, 5> TEAM_HP = {1.0, 1.0, 1.3, 1.55, 1.75};
+  static constexpr std::array<double, 5> TEAM_WAVE = {1.0, 1.0, 1.5, 1.9, 2.2};
+  static constexpr std::array<int, 5> TEAM_CAP = {0, 0, 8, 14, 18};
+  static constexpr std::array<double, 5> TEAM_WORK = {1.0, 1.0, 1.5, 1.8, 2.0};
+  static inline const std::array<Color, 4> TEAM_COLORS = {Color::hex("#3FE0FF"), Color::hex("#FFB340"),
+                                                          Color::hex("#5CFF8A"), Color::hex("#FF6FD8")};
+  static constexpr int TAKE_ALL_MAX = 2;
 
-  // Fields the router sets before setup.
-  std::vector<std::string> mods;
+  static constexpr int DECALS_Z = -5;
+  static constexpr int FX_Z = 5;
+  static constexpr float CAMERA_SMOOTHING = 7.0f;
+  static constexpr float CAMERA_ZOOM = 0.85f;
+  static constexpr float CAMERA_MARGIN_X = 240.0f;
+  static constexpr float CAMERA_MARGIN_Y = 170.0f;
+  static constexpr double TIP_FIRST = 2.0;
+  static constexpr double TIP_AGAIN = 0.5;
+  // Extra co-op caches keep this far from the drop point and from every task and the evacuation.
+  static constexpr float CACHE_FROM_DROP = 700.0f;
+  static constexpr float CACHE_FROM_TASK = 260.0f;
+  static constexpr int CACHE_PICKS = 40;
+  static constexpr float CACHE_NONE_NEAR = 99999.0f;
+  static constexpr std::array<Vec2, 5> DROP_OFFSETS = {Vec2{0, 0}, Vec2{80, 0}, Vec2{-80, 0}, Vec2{0, 80},
+                                                       Vec2{0, -80}};
+  static constexpr float DROP_FALLBACK_SHARE = 0.6f;
+  static constexpr float DROP_FALLBACK_NUDGE = 6.0f;
+  static constexpr float DROP_LAST_STEP = 10.0f;
+
+  World() : ActorWorld("World") {}
+  ~World() override;
+
+  // Fields the router sets before setup (mods, net_mode and game live on ActorWorld).
   bool daily = false;
-  int net_mode = SOLO;
   std::int64_t net_seed = 0;
   std::vector<int> net_players;
-  // The run's services: the pilot list and the smoke run's seed.
-  Handle<Game> game;
 
+  // Stores the map, the threat clamped to 1-10 and a copy of the loadout with its mech chips,
+  // seeds the two mission generators and builds the grid, walls and map drawing.
   void setup(const std::string& map_id, int threat, const Json& loadout);
-  bool has_mod(std::string_view id) const;
+
+  // A pilot at a point with a copy of the loadout (the mission's when `gear` is empty), added
+  // to the actors and to the game's pilot list: the only place that list is filled.
+  Pilot* spawn_pilot(Vec2 at, const Json& gear = Json::object());
+  // The pilots of the game's list, downed ones included.
+  std::vector<Pilot*> pilots() const;
+  Pilot* local_pilot() const;
+  Pilot* pilot_for(int peer) const;
+  int player_count() const { return std::max(1, static_cast<int>(net_players.size())); }
+  template <class T, std::size_t N>
+  T team(const std::array<T, N>& table) const {
+    return table[std::min(static_cast<std::size_t>(player_count()), N - 1)];
+  }
+  int crew_near(Vec2 at, float radius) const;
+  double team_work(Vec2 at, float radius) const;
+  Color team_color(const Pilot* pilot) const;
+  std::string_view time_of_day() const;
+  // Where co-op slot `slot` lands around a point.
+  Vec2 drop_spot(Vec2 center, int slot) const;
+  bool ad_used() const { return take_all_left <= 0; }
+  void set_ad_used(bool used) { take_all_left = used ? 0 : TAKE_ALL_MAX; }
 
   // The map grid and the space queries every actor makes.
   char cell_char(GridCell cell) const { return grid.cell_char(cell); }
@@ -55,8 +109,10 @@ class World : public CanvasItem {
   Vec2 _find_char(char ch) const { return grid.find_char(ch); }
   // The living enemies; empty outside the tree.
   std::vector<Node*> enemies() const;
-  // What bodies move and rays run against.
-  const PhysicsSpace& space() const { return grid.space; }
+
+  const PhysicsSpace& space() const override { return grid.space; }
+  bool alert_enemy_near(Vec2 at, float radius) const override;
+  void on_pilot_down(Pilot& pilot) override;
 
   std::string map_id = "earth_01";
   const MapDef* map = nullptr;
@@ -64,20 +120,45 @@ class World : public CanvasItem {
   std::vector<std::string_view> rows;
   int cols = 0;
   int lines = 0;
-  int threat = 1;
   Json loadout = Json::object();
-  bool finished = false;
-  // Every gameplay draw of a solo or host machine.
-  Rng rng;
+  // The second objective, the secret, the head-start upgrades and the salvage dice.
+  Rng extra_rng;
   MapGrid grid;
   Handle<WallBody> walls;
+  Handle<CanvasItem> decals;
+  Handle<CanvasItem> actors;
+  Handle<CanvasItem> fx_layer;
+  Handle<Camera2D> camera;
+  MissionStats stats;
+  int take_all_left = TAKE_ALL_MAX;
+
+  // What the legend scan met, in scan order: every placing cell but the drop point. Tasks,
+  // relays, caches, the evacuation and the enemy posts are made from these.
+  std::vector<TileLegend::Mark> placed;
+  // The relay positions by digit 1 to 3.
+  std::array<std::optional<Vec2>, 3> relay_spots;
+  // Where the extra co-op caches go, in placing order.
+  std::vector<Vec2> cache_spots;
 
  protected:
+  void enter_tree() override;
+  void exit_tree() override;
+  void physics_process(double dt) override;
   void draw(Canvas& canvas) override;
 
  private:
   void _seed_rng();
   void _build_walls();
+  void _build();
+  void _scan_legend();
+  void _place(const TileLegend::Mark& mark);
+  void _place_extra_caches(int n);
+  void _spawn_coop_pilots(Vec2 center, bool host);
+  void _add_camera();
+
+  std::uint64_t _seed = 0;
+  bool _built = false;
+  double _tip_t = TIP_FIRST;
 };
 
 }  // namespace zorvat

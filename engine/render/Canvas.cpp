@@ -176,12 +176,25 @@ void Canvas::draw_texture_rect_region(const Texture& texture, const Rect2& rect,
   Rect2 src = (source.size.x <= 0 || source.size.y <= 0) ? Rect2{{}, texture.size()} : source;
   Vec2 inv{1.0f / std::max(texture.width(), 1), 1.0f / std::max(texture.height(), 1)};
   Vec2 u0 = src.position * inv, u1 = src.end() * inv;
+  // A mirrored rectangle (negative size) becomes an upright one with swapped texture
+  // coordinates: SDL's software renderer crashes on quads whose corners run backwards.
+  Rect2 dst = rect;
+  if (dst.size.x < 0) {
+    dst.position.x += dst.size.x;
+    dst.size.x = -dst.size.x;
+    std::swap(u0.x, u1.x);
+  }
+  if (dst.size.y < 0) {
+    dst.position.y += dst.size.y;
+    dst.size.y = -dst.size.y;
+    std::swap(u0.y, u1.y);
+  }
   SDL_Color c = to_sdl(modulate);
-  Vec2 e = rect.end();
-  int i = _vertex(rect.position, c, u0);
-  _vertex({e.x, rect.position.y}, c, {u1.x, u0.y});
+  Vec2 e = dst.end();
+  int i = _vertex(dst.position, c, u0);
+  _vertex({e.x, dst.position.y}, c, {u1.x, u0.y});
   _vertex(e, c, u1);
-  _vertex({rect.position.x, e.y}, c, {u0.x, u1.y});
+  _vertex({dst.position.x, e.y}, c, {u0.x, u1.y});
   _triangle(i, i + 1, i + 2);
   _triangle(i, i + 2, i + 3);
 }

@@ -393,3 +393,26 @@ TEST(RendererClip, BatchesSplitOnlyWhereTheClipChanges) {
   renderer->render(tree);
   EXPECT_EQ(renderer->stats().geometry_calls, 0);
 }
+
+TEST(Renderer, MirroredPicturesDrawFlippedWithoutCrashing) {
+  auto renderer = Renderer::create_offscreen(32, 16);
+  ASSERT_TRUE(renderer);
+  // A 2x1 picture: red on the left, green on the right.
+  const std::uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 255};
+  auto tex = Texture::from_pixels(pixels, 2, 1);
+  ASSERT_TRUE(tex);
+  struct Case { Rect2 rect; Pixel left, right; };
+  const Case cases[] = {
+      {{0, 0, 32, 16}, {255, 0, 0}, {0, 255, 0}},
+      {{32, 0, -32, 16}, {0, 255, 0}, {255, 0, 0}},  // mirrored left to right
+      {{0, 16, 32, -16}, {255, 0, 0}, {0, 255, 0}},  // upside down: columns unchanged
+  };
+  for (const auto& c : cases) {
+    SceneTree tree;
+    paint(tree.root(), [&](Canvas& canvas) { canvas.draw_texture_rect_region(*tex, c.rect, {}, Color{}); });
+    renderer->render(tree);
+    auto px = renderer->read_pixels();
+    expect_near(at(px, 32, 4, 8), c.left, 2, "left half");
+    expect_near(at(px, 32, 28, 8), c.right, 2, "right half");
+  }
+}

@@ -1,0 +1,423 @@
+#include "actors/Pilot.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "actors/ActorWorld.hpp"
+#include "core/Palette.hpp"
+#include "data/CallIns.hpp"
+#include "data/Chips.hpp"
+#include "data/Guns.hpp"
+#include "data/Kit.hpp"
+#include "data/LoadoutRecord.hpp"
+#include "data/Melee.hpp"
+#include "data/Paint.hpp"
+#include "data/Parts.hpp"
+#include "data/Threat.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/PhysicsLayers.hpp"
+
+namespace zorvat {
+
+namespace {
+constexpr float SHIELD_AT_ONCE_FIRST = 25.0f;
+constexpr float SHIELD_AT_ONCE_LATER = 12.0f;
+constexpr float FLASH_HIT = 0.12f;
+constexpr float FLASH_FRIENDLY = 0.08f;
+constexpr float HURT_GLOW = 0.45f;
+constexpr float DEFAULT_STRIKE_COOLDOWN = 2.2f;
+constexpr float MOMENTUM_WINDOW = 2.0f;
+
+float count_down(float v, float dt) { return std::max(0.0f, v - dt); }
+}  // namespace
+
+Pilot::Pilot() : EnemyTarget("Pilot") {
+  radius = RADIUS;
+  gun = Guns::get_gun(gun_id);
+  melee = Melee::get_weapon(melee_id);
+  _body.radius = RADIUS;
+  _body.layer = LAYER_PILOT;
+  _body.mask = LAYER_WALL;
+}
+
+int Pilot::_level() const { return Threat::lv(world ? world->threat : 1); }
+
+void Pilot::enter_tree() {
+  add_to_group("pilots");
+  read_loadout();
+  z_index = 1;
+  queue_redraw();
+}
+
+void Pilot::read_loadout() {
+  if (_loaded) return;
+  _loaded = true;
+  gun_id = LoadoutRecord::item(loadout, "gun");
+  gun = Guns::get_gun(gun_id);
+
+  kchips.clear();
+  const Json* brought = json::find(loadout, "kchips");
+  const ActiveChips taken = ActiveChips::accept(brought ? *brought : Json(), gun_id);
+  kchips = taken.entries();
+  free_nades = static_cast<int>(std::trunc(kv("sparepin")));
+
+  gold = world && world->game && world->game->gun_rank(gun_id) >= Guns::MAX_RANK;
+  if (gold) gun.color = GOLD_COLOR;
+
+  gadget_id = Kit::fix_id("gadget", LoadoutRecord::item(loadout, "gadget"));
+  if (!Kit::find_gadget(gadget_id)) gadget_id = "frag";
+  grenades = max_grenades();
+
+  missile_id = LoadoutRecord::item(loadout, "missile");
+  if (!Kit::find_missile(missile_id)) missile_id = "hunter";
+  missiles = max_missiles();
+
+  melee_id = LoadoutRecord::item(loadout, "melee");
+  melee = Melee::get_weapon(melee_id);
+  paint_id = LoadoutRecord::item(loadout, "paint");
+  paint = Paint::tint(paint_id);
+  parts = Parts::defaults();
+  if (const Json* p = json::find(loadout, "parts"); p && p->is_object()) {
+    for (auto slot : Parts::SLOTS) {
+      std::string id = json::get_text(*p, slot, "");
+      if (id.empty()) continue;
+      if (slot == "shoulders") parts.shoulders = id;
+      if (slot == "antenna") parts.antenna = id;
+      if (slot == "visor") parts.visor = id;
+    }
+  }
+
+  const int slots = CallIns::slots_for(_level());
+  Json list = LoadoutRecord::callins(loadout);
+  call_ids.clear();
+  for (int i = 0; i < slots; ++i) {
+    std::string id;
+    if (i < static_cast<int>(list.size()) && list[static_cast<std::size_t>(i)].is_string())
+      id = list[static_cast<std::size_t>(i)].get<std::string>();
+    if (id.empty()) id = std::string(CallIns::DEFAULT[static_cast<std::size_t>(i) % CallIns::DEFAULT.size()]);
+    call_ids.push_back(id);
+  }
+  call_cd.assign(call_ids.size(), 0.0f);
+
+  zorvation_id = Kit::fix_id("zorvation", LoadoutRecord::item(loadout, "zorvation"));
+  if (!Kit::find_zorvation(zorvation_id)) zorvation_id = "overclock";
+}
+
+// --- run upgrades and chips ---
+
+int Pilot::chip_level(std::string_view id) const {
+  auto it = chip_lv.find(id);
+  return it == chip_lv.end() ? 0 : it->second;
+}
+
+bool Pilot::can_add_chip(std::string_view id) const {
+  if (!Kit::find_chip(id)) return false;
+  int lv = chip_level(id);
+  if (lv == 0) return true;
+  return Kit::stacks(id) && lv < Kit::MAX_LEVEL;
+}
+
+float Pilot::up(std::string_view id, float base, float step) const {
+  int lv = chip_level(id);
+  return lv <= 0 ? 0.0f : base + step * static_cast<float>(lv - 1);
+}
+
+int Pilot::kc(std::string_view id) const {
+  for (const auto& [k, m] : kchips)
+    if (k == id) return m;
+  return 0;
+}
+
+float Pilot::kv(std::string_view id) const {
+  int mark = kc(id);
+  if (mark <= 0) return 0.0f;
+  const MechChipDef& d = Chips::def(id);
+  if (d.marks <= 0) return 0.0f;
+  mark = std::clamp(mark, 1, std::min(Chips::MAX_MARK, d.marks));
+  return static_cast<float>(d.v[static_cast<std::size_t>(mark - 1)]);
+}
+
+bool Pilot::add_chip(std::string_view id) {
+  if (!can_add_chip(id)) return false;
+  int lv = chip_level(id);
+  if (lv == 0) chips.emplace_back(id);
+  chip_lv[std::string(id)] = lv + 1;
+  if (id == "shield") shield += lv == 0 ? SHIELD_AT_ONCE_FIRST : SHIELD_AT_ONCE_LATER;
+  if (id == "bandolier") grenades = std::min(grenades + 1, max_grenades());
+  return true;
+}
+
+// --- stats ---
+
+bool Pilot::cloaked() const { return arriving || (zorvation_id == "cloak" && zorvation_left > 0.0f); }
+
+float Pilot::max_shield() const { return BASE_SHIELD + up("shield", 25.0f, 12.0f) + kv("steady"); }
+
+float Pilot::move_speed() const {
+  float s = SPEED * (1.0f + up("legs", 0.12f, 0.06f));
+  if (carrying || net_carrying) s *= CARRY_SLOW;
+  if (overclocked()) s *= OVERCLOCK_SPEED;
+  return s;
+}
+
+int Pilot::gun_ap() const { return gun.ap + (has_chip("apround") ? 1 : 0); }
+
+float Pilot::gun_damage() const { return static_cast<float>(gun.damage) * (1.0f + up("heavy", 0.25f, 0.12f)); }
+
+float Pilot::gun_range() const {
+  return static_cast<float>(gun.range) * (1.0f + up("reach", 0.3f, 0.15f)) * (1.0f + kv("blueflame") / 100.0f);
+}
+
+float Pilot::fire_interval(float heat) const {
+  float r = static_cast<float>(gun.rate) * (1.0f + up("rapid", 0.25f, 0.12f));
+  if (kc("overheat") > 0) r *= 1.0f + heat * kv("overheat") / 100.0f;
+  if (kc("momentum") > 0 && _since_dash < MOMENTUM_WINDOW) r *= 1.0f + kv("momentum") / 100.0f;
+  if (overclocked()) r *= 3.0f;
+  return r > 0.0f ? 1.0f / r : 1.0f;
+}
+
+float Pilot::gadget_cooldown() const {
+  return static_cast<float>(Kit::get_gadget(gadget_id).cooldown) * (1.0f - up("quickgad", 0.3f, 0.1f));
+}
+
+int Pilot::max_grenades() const { return 2 + chip_level("bandolier"); }
+int Pilot::max_missiles() const { return Kit::get_missile(missile_id).charges; }
+float Pilot::missile_cooldown() const { return static_cast<float>(Kit::get_missile(missile_id).cooldown); }
+
+float Pilot::overdrive_time() const {
+  return static_cast<float>(Kit::get_zorvation(zorvation_id).time) * (1.0f + up("longod", 0.5f, 0.25f));
+}
+
+float Pilot::strike_cooldown() const {
+  float cd = melee.cooldown > 0.0 ? static_cast<float>(melee.cooldown) : DEFAULT_STRIKE_COOLDOWN;
+  return cd * (1.0f - up("quickhands", 0.3f, 0.1f));
+}
+
+float Pilot::dash_cooldown() const { return DASH_COOLDOWN * (1.0f - up("quickdash", 0.3f, 0.1f)); }
+
+float Pilot::shield_delay() const {
+  return std::max(1.0f, static_cast<float>(Threat::SHIELD_WAIT[static_cast<std::size_t>(_level())]) - kv("quickseal"));
+}
+
+float Pilot::call_recharge(int slot) const {
+  if (slot < 0 || slot >= static_cast<int>(call_ids.size())) return 0.0f;
+  return static_cast<float>(CallIns::get_call(call_ids[static_cast<std::size_t>(slot)]).recharge);
+}
+
+bool Pilot::enemy_close() const {
+  return world && world->alert_enemy_near(position, static_cast<float>(Threat::CLEAR_RADIUS));
+}
+
+// --- the fixed step ---
+
+Vec2 Pilot::move_input() const {
+  if (bot) return {};
+  Vec2 v = Input::current().get_vector("move_left", "move_right", "move_up", "move_down", MOVE_DEADZONE);
+  if (touch_move.length() > TOUCH_MIN) v = touch_move;
+  return v.limit_length(1.0f);
+}
+
+void Pilot::physics_process(double step) {
+  const float dt = static_cast<float>(step);
+  if (net_role == ROLE_PUPPET) return;
+  if (dead) return;  // only the pose moves while down
+  if (!world || world->finished) return;
+  _timers(dt);
+  if (world->net_mode != ActorWorld::NET_CLIENT) net_carrying = static_cast<bool>(carrying);
+  if (net_role == ROLE_REMOTE) {
+    _remote_step(dt);
+    return;
+  }
+
+  Vec2 input = move_input();
+  if (_dash_t > 0.0f) {
+    _dash_t = std::max(0.0f, _dash_t - dt);
+    velocity = _dash_dir * DASH_SPEED;
+    if (net_role != ROLE_OWN) _dash_contact();
+  } else if (rooted) {
+    velocity = {};
+  } else {
+    velocity = input * move_speed() + _knock;
+  }
+  _knock = _knock.move_toward({}, KNOCK_DECAY * dt);
+  _move(velocity, dt);
+
+  Input& in = Input::current();
+  if (!bot && in.is_action_just_pressed("dash") && _dash_cd <= 0.0f) _start_dash(input);
+  // Grenades, missiles, the special, call-ins, melee and the gun hook in here, in that order.
+  if (rooted) velocity = {};
+  queue_redraw();
+}
+
+void Pilot::_move(Vec2 vel, float dt) {
+  _body.position = position;
+  world->space().move_and_slide(_body, vel, dt);
+  position = _body.position;
+}
+
+void Pilot::_remote_step(float dt) {
+  if (!rooted) position = position.lerp(net_pos, std::min(1.0f, REMOTE_FOLLOW * dt));
+  velocity = net_vel;
+  _since_dash += dt;
+  _punch_t = count_down(_punch_t, dt);
+  if (_dash_t > 0.0f) {
+    _dash_t = std::max(0.0f, _dash_t - dt);
+    _dash_contact();
+  }
+  queue_redraw();
+}
+
+void Pilot::_start_dash(Vec2 input) {
+  if (rooted) return;
+  _dash_dir = input.length() > DASH_DIR_MIN ? input.normalized() : aim_dir.normalized();
+  if (_dash_dir.is_zero_approx()) _dash_dir = {1.0f, 0.0f};
+  _dash_hit.clear();
+  _since_dash = 0.0f;
+  _dash_t = DASH_TIME;
+  _dash_cd = dash_cooldown();
+  if (has_chip("dashgad") && gadget_cd > 0.0f) gadget_cd = std::max(0.01f, gadget_cd - DASHGAD_CUT);
+  world->burst(position, Palette::CYAN, 10, 160.0f, 4.0f);
+  world->play("dash");
+}
+
+void Pilot::_dash_contact() {
+  // Enemies within RADIUS + their radius + 12 px are struck once per dash through `deal`.
+}
+
+void Pilot::_refill(int& stock, float& cd, int most, float cooldown, float dt) {
+  if (stock >= most) {
+    cd = 0.0f;
+    return;
+  }
+  cd -= dt;
+  if (cd > 0.0f) return;
+  ++stock;
+  cd = stock < most ? cooldown : 0.0f;
+}
+
+void Pilot::_timers(float dt) {
+  _fire_cd -= dt;
+  _dash_cd -= dt;
+  _since_dash += dt;
+  _flash = count_down(_flash, dt);
+  hurt_glow = count_down(hurt_glow, dt);
+  _refill(missiles, missile_cd, max_missiles(), missile_cooldown(), dt);
+  _refill(grenades, gadget_cd, max_grenades(), gadget_cooldown(), dt);
+  for (float& cd : call_cd) cd = count_down(cd, dt);
+  if (zorvation_left > 0.0f) {
+    zorvation_left = count_down(zorvation_left, dt);
+    if (zorvation_id == "repair") hp = std::min(MAX_HP, hp + REPAIR_RATE * dt);
+  }
+  ghost_t = count_down(ghost_t, dt);
+
+  const auto level = static_cast<std::size_t>(_level());
+  _shield_wait -= dt;
+  shield_blocked = false;
+  if (_shield_wait <= 0.0f && shield < max_shield()) {
+    float rate = static_cast<float>(Threat::SHIELD_RATE[level]);
+    if (_level() >= Threat::CLEAR_FROM && enemy_close()) {
+      shield_blocked = true;
+      rate *= static_cast<float>(Threat::CLOSE_RATE);
+    }
+    shield = std::min(max_shield(), shield + rate * dt);
+  }
+
+  const float repair = static_cast<float>(Threat::SELF_REPAIR[level]);
+  const float cap = MAX_HP * static_cast<float>(Threat::SELF_REPAIR_CAP);
+  if (repair > 0.0f && _shield_wait <= shield_delay() - static_cast<float>(Threat::SELF_REPAIR_WAIT) && hp < cap)
+    hp = std::min(cap, hp + repair * dt);
+}
+
+// --- damage ---
+
+void Pilot::hurt(float amount, Vec2 from, const std::string&) {
+  if (dead || _dash_t > 0.0f || immune || !world || world->finished) return;
+  amount *= static_cast<float>(Threat::HIT[static_cast<std::size_t>(_level())]);
+  if (world->has_mod("glass")) amount *= 2.0f;
+  if (has_chip("plates") && velocity.length() < PLATES_SPEED) amount *= 1.0f - up("plates", 0.3f, 0.1f);
+
+  _shield_wait = shield_delay();
+  _flash = FLASH_HIT;
+  hurt_glow = HURT_GLOW;
+  world->play("hurt");
+  _knock += (position - from).normalized() * HURT_KNOCK;
+
+  const bool had_shield = shield > 0.0f;
+  const float absorbed = std::min(shield, amount);
+  shield -= absorbed;
+  amount -= absorbed;
+  if (had_shield && shield <= 0.0f) _shield_break();
+  // Otherwise the flinch pose plays.
+
+  hp -= amount;
+  if (hp > 0.0f) return;
+  if (kc("laststand") > 0 && !last_stand_used) {
+    last_stand_used = true;
+    hp = 1.0f;
+    _dash_t = std::max(_dash_t, kv("laststand"));
+    world->burst(position, Palette::VIOLET, 26, 260.0f, 5.0f);
+    world->float_text(position + Vec2{0.0f, -80.0f}, "LAST STAND!", Palette::VIOLET);
+    world->say("Last Stand chip fired. That was your one free pass. Get clear!");
+    return;
+  }
+  _go_down();
+}
+
+void Pilot::friendly_hit(float amount, Vec2 from, const std::string&) {
+  if (dead || _dash_t > 0.0f || immune || !world || world->finished || shield <= 0.0f) return;
+  shield -= std::min(shield, amount);
+  _shield_wait = shield_delay();
+  _flash = FLASH_FRIENDLY;
+  _knock += (position - from).normalized() * FRIENDLY_KNOCK;
+  if (shield <= 0.0f) {
+    shield = 0.0f;
+    _shield_break();
+  }
+}
+
+void Pilot::_shield_break() {
+  world->burst(position + Vec2{0.0f, -50.0f}, Palette::CYAN, 22, 260.0f, 4.0f);
+  world->float_text(position + Vec2{0.0f, -95.0f}, "SHIELD DOWN", Palette::CYAN);
+  world->play("shield_down");
+}
+
+void Pilot::_go_down() {
+  hp = 0.0f;
+  dead = true;
+  down_t = 0.0f;
+  revive = 0.0f;
+  visible = true;
+  world->burst(position, Palette::CYAN, 30, 300.0f, 6.0f);
+  queue_redraw();
+  world->on_pilot_down(*this);
+}
+
+void Pilot::get_up() {
+  dead = false;
+  hp = GET_UP_HP;
+  revive = 0.0f;
+  down_t = 0.0f;
+  visible = true;
+  _dash_t = GET_UP_TIME;
+  if (world) {
+    world->burst(position, Palette::GREEN, 24, 240.0f, 5.0f);
+    world->float_text(position + Vec2{0.0f, -70.0f}, "BACK UP!", Palette::GREEN);
+    world->play("pickup");
+  }
+  queue_redraw();
+}
+
+void Pilot::on_relay_done() {
+  zorvation_charge = std::min(MAX_CHARGE, zorvation_charge + RELAY_CHARGE);
+  if (has_chip("relayheal")) hp = std::min(MAX_HP, hp + RELAY_HEAL);
+}
+
+void Pilot::draw(Canvas& canvas) {
+  // A plain body until the mech's look is drawn from its sheets.
+  Color body = dead ? Palette::DIM : Palette::CYAN;
+  canvas.draw_circle({}, RADIUS, Palette::BG);
+  canvas.draw_arc({}, RADIUS, 0.0f, 6.2831853f, 24, body, 3.0f);
+  canvas.draw_line({}, aim_dir * (RADIUS + 10.0f), body, 4.0f);
+}
+
+}  // namespace zorvat

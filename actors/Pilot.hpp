@@ -1,0 +1,197 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/EnemyTarget.hpp"
+#include "data/FittedParts.hpp"
+#include "data/GunDef.hpp"
+#include "data/Json.hpp"
+#include "data/MeleeDef.hpp"
+#include "engine/core/Handle.hpp"
+#include "engine/physics/CircleBody.hpp"
+
+namespace zorvat {
+
+class ActorWorld;
+
+// One player's combat mech: a circle body that slides along walls, with health, a shield that
+// refills, a dash, refilling grenades and missiles, run upgrades taken in the mission and the
+// mech chips it brought. Nothing frees a pilot during a mission; a beaten one is down until it
+// gets up or the mission ends.
+class Pilot : public EnemyTarget {
+ public:
+  static constexpr float RADIUS = 22.0f;
+  static constexpr float MAX_HP = 100.0f;
+  static constexpr float BASE_SHIELD = 50.0f;
+  static constexpr float SPEED = 270.0f;
+  static constexpr float DASH_SPEED = 1100.0f;
+  static constexpr float DASH_TIME = 0.16f;
+  static constexpr float DASH_COOLDOWN = 1.5f;
+  static constexpr float DASH_DAMAGE = 30.0f;
+  static constexpr int GRENADE_SLOT = 9;
+  static constexpr int ROLE_LOCAL = 0;
+  static constexpr int ROLE_REMOTE = 1;
+  static constexpr int ROLE_OWN = 2;
+  static constexpr int ROLE_PUPPET = 3;
+
+  static constexpr float MOVE_DEADZONE = 0.3f;
+  static constexpr float TOUCH_MIN = 0.05f;
+  static constexpr float DASH_DIR_MIN = 0.1f;
+  static constexpr float KNOCK_DECAY = 1400.0f;
+  static constexpr float HURT_KNOCK = 160.0f;
+  static constexpr float FRIENDLY_KNOCK = 90.0f;
+  static constexpr float PLATES_SPEED = 40.0f;
+  static constexpr float CARRY_SLOW = 0.65f;
+  static constexpr float OVERCLOCK_SPEED = 1.25f;
+  static constexpr float REPAIR_RATE = 12.0f;
+  static constexpr float GET_UP_HP = 50.0f;
+  static constexpr float GET_UP_TIME = 0.6f;
+  static constexpr float RELAY_CHARGE = 20.0f;
+  static constexpr float RELAY_HEAL = 30.0f;
+  static constexpr float MAX_CHARGE = 100.0f;
+  static constexpr float DASHGAD_CUT = 2.0f;
+  static constexpr float REMOTE_FOLLOW = 20.0f;
+  static constexpr const char* GOLD_COLOR = "#FFD34A";
+
+  Pilot();
+
+  Handle<ActorWorld> world;
+  Json loadout = Json::object();
+
+  std::string gun_id = "pulse";
+  GunDef gun;
+  bool gold = false;
+  std::string gadget_id = "frag";
+  std::string missile_id = "hunter";
+  std::string melee_id = "fist";
+  MeleeDef melee;
+  std::string paint_id = "factory";
+  Color paint;
+  FittedParts parts;
+  std::string zorvation_id = "overclock";
+
+  float hp = MAX_HP;
+  float shield = BASE_SHIELD;
+  bool shield_blocked = false;
+  float down_t = 0.0f;
+  float revive = 0.0f;
+  bool last_stand_used = false;
+  float hurt_glow = 0.0f;
+  float _flash = 0.0f;
+  float _shield_wait = 0.0f;
+  Vec2 _knock;
+  bool rooted = false;
+  bool immune = false;
+  bool arriving = false;
+  // The power cell this pilot carries, when it does.
+  Handle<Node> carrying;
+  bool net_carrying = false;
+
+  float _dash_t = 0.0f;
+  float _dash_cd = 0.0f;
+  Vec2 _dash_dir{1.0f, 0.0f};
+  std::vector<Handle<Node>> _dash_hit;
+  float _since_dash = 99.0f;
+  float _lunge_t = 0.0f;
+  float _fire_cd = 0.0f;
+  float _punch_t = 0.0f;
+  Vec2 aim_dir{1.0f, 0.0f};
+
+  int grenades = 2;
+  float gadget_cd = 0.0f;
+  int free_nades = 0;
+  int missiles = 1;
+  float missile_cd = 0.0f;
+  float zorvation_charge = 0.0f;
+  float zorvation_left = 0.0f;
+  float ghost_t = 0.0f;
+  int takedowns = 0;
+  int dash_strikes = 0;
+  float strike_cd = 0.0f;
+  std::vector<std::string> call_ids;
+  std::vector<float> call_cd;
+
+  // Run upgrades in the order taken, and their levels.
+  std::vector<std::string> chips;
+  std::map<std::string, int, std::less<>> chip_lv;
+  // Brought mech chips: id to mark 1 to 3, in the loadout's order.
+  std::vector<std::pair<std::string, int>> kchips;
+
+  Vec2 touch_move;
+  Vec2 touch_aim;
+  Vec2 touch_call;
+  int touch_call_slot = -1;
+  bool bot = false;
+  int net_role = ROLE_LOCAL;
+  int peer_id = 1;
+  Vec2 net_pos;
+  Vec2 net_vel;
+  Vec2 net_aim;
+  bool net_manual = false;
+  bool net_auto = true;
+
+  // Run upgrades and mech chips.
+  bool has_chip(std::string_view id) const { return chip_level(id) > 0; }
+  int chip_level(std::string_view id) const;
+  bool can_add_chip(std::string_view id) const;
+  // 0 while not fitted, else base + step x (level - 1).
+  float up(std::string_view id, float base, float step) const;
+  int kc(std::string_view id) const;
+  float kv(std::string_view id) const;
+
+  bool cloaked() const;
+  bool unseen() const { return cloaked() || ghost_t > 0.0f; }
+  bool overclocked() const { return zorvation_id == "overclock" && zorvation_left > 0.0f; }
+
+  float max_shield() const;
+  float move_speed() const;
+  int gun_ap() const;
+  float gun_damage() const;
+  float gun_range() const;
+  // `heat` is the Overheat gauge, 0 to 1.
+  float fire_interval(float heat = 0.0f) const;
+  float gadget_cooldown() const;
+  int max_grenades() const;
+  int max_missiles() const;
+  float missile_cooldown() const;
+  float overdrive_time() const;
+  float strike_cooldown() const;
+  float dash_cooldown() const;
+  float shield_delay() const;
+  float call_recharge(int slot) const;
+  bool enemy_close() const;
+
+  void hurt(float amount, Vec2 from, const std::string& by) override;
+  void friendly_hit(float amount, Vec2 from, const std::string& by);
+  bool add_chip(std::string_view id);
+  void get_up();
+  void on_relay_done();
+
+  // The move input of this step: the four move actions or the touch stick, at most length 1.
+  Vec2 move_input() const;
+  // The loadout read, as on entering the tree; done once.
+  void read_loadout();
+
+ protected:
+  void enter_tree() override;
+  void physics_process(double dt) override;
+  void draw(Canvas& canvas) override;
+
+ private:
+  int _level() const;
+  void _timers(float dt);
+  void _refill(int& stock, float& cd, int most, float cooldown, float dt);
+  void _remote_step(float dt);
+  void _start_dash(Vec2 input);
+  void _dash_contact();
+  void _move(Vec2 vel, float dt);
+  void _shield_break();
+  void _go_down();
+
+  CircleBody _body;
+  bool _loaded = false;
+};
+
+}  // namespace zorvat
