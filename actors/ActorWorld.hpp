@@ -15,6 +15,8 @@
 
 namespace zorvat {
 
+class EnemyBody;
+class EnemyTarget;
 class Pilot;
 
 // What an actor sees of the mission it runs in. The mission world implements it; actors are
@@ -54,6 +56,37 @@ class ActorWorld : public CanvasItem {
     (void)at, (void)color, (void)count, (void)spread, (void)size;
   }
   virtual void float_text(Vec2 at, const std::string& text, Color color) { (void)at, (void)text, (void)color; }
+  virtual void anim(const std::string& name, Vec2 at, float scale_by = 1.0f, Color tint = Color{}, float rot = 0.0f,
+                    bool additive = true) {
+    (void)name, (void)at, (void)scale_by, (void)tint, (void)rot, (void)additive;
+  }
+  virtual void line_flash(Vec2 a, Vec2 b, Color color, float width = 4.0f, bool jagged = false) {
+    (void)a, (void)b, (void)color, (void)width, (void)jagged;
+  }
+  virtual void shake(float amount) { (void)amount; }
+  virtual void splat(Vec2 at, Color color, float size = 1.0f) { (void)at, (void)color, (void)size; }
+
+  // Combat calls the shots make. Until the pilot's gun code and the enemies exist these do nothing.
+  // A hit on an enemy on a pilot's behalf: the pilot's `deal`.
+  virtual void pilot_deal(Pilot& by, EnemyBody& enemy, float amount, Vec2 push, int ap) {
+    (void)by, (void)enemy, (void)amount, (void)push, (void)ap;
+  }
+  // Where a pilot's gun barrel sits above the muzzle point on its picture.
+  virtual Vec2 pilot_gun_lift(const Pilot& pilot, Vec2 dir) const {
+    (void)pilot, (void)dir;
+    return {};
+  }
+  // A blast of the pilots' own weapons also reaching the pilots.
+  virtual void friendly_blast(Vec2 at, float radius, float damage, const std::string& source) {
+    (void)at, (void)radius, (void)damage, (void)source;
+  }
+  // Stuns the machines in a circle; the number stunned.
+  virtual int emp_pulse(Vec2 at, float radius, float seconds) {
+    (void)at, (void)radius, (void)seconds;
+    return 0;
+  }
+  // Rescued survivors that follow the pilots and can be shot.
+  virtual std::vector<EnemyTarget*> following_survivors() const { return {}; }
 
   void play(const std::string& sound) {
     if (game) game->play(sound);

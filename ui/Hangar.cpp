@@ -19,9 +19,11 @@
 #include "engine/ui/TextureRect.hpp"
 #include "engine/ui/VBox.hpp"
 #include "engine/web/WebBridge.hpp"
+#include "ui/Armory.hpp"
 #include "ui/DesignFrame.hpp"
 #include "ui/HangarShade.hpp"
 #include "ui/Loadout.hpp"
+#include "ui/MissionMap.hpp"
 #include "ui/Style.hpp"
 
 namespace zorvat {
@@ -205,13 +207,10 @@ void Hangar::_build_tiles(Control* column) {
   row->set_separation(12.0f);
   const bool web = game.page().has_tag("web");
 
-  // The city map and the armory open overlays that are not in the game yet.
   Button* map = _make_tile(row, "map", "CITY MAP", "Pick a mission", Palette::CYAN);
   map->pressed.connect(this, [this] { open_map(); });
-  map->set_disabled(true);
   Button* armory = _make_tile(row, "armory", "ARMORY", "Buy & equip gear", Palette::AMBER);
   armory->pressed.connect(this, [this] { open_workshop("gun"); });
-  armory->set_disabled(true);
   Button* coop = web ? _make_tile(row, "coop", "CO-OP", "Phone & PC app only", Palette::DIM)
                      : _make_tile(row, "coop", "CO-OP", "Play with a friend", Palette::GREEN);
   if (web) {
@@ -248,7 +247,6 @@ void Hangar::_build_card(Control* column) {
   auto* city = head->add_child(Style::button(game, "CITY MAP ›", false, 17));
   city->set_custom_minimum_size({0.0f, 40.0f});
   city->pressed.connect(this, [this] { open_map(); });
-  city->set_disabled(true);
   _city_map = city;
 
   auto* mid = box->make_child<HBox>();
@@ -388,6 +386,25 @@ Loadout* Hangar::open_loadout(bool daily) {
   // The loadout covers the hub; hiding the hub keeps the focus keys inside the overlay.
   if (_frame) _frame->hide();
   out->back.connect(this, [this] {
+    // Opened from the city map, the loadout goes back to the map, which still covers the hub.
+    if (_frame && !_map) _frame->show();
+    refresh_credits();
+    if (_deploy) _deploy->grab_focus();
+  });
+  return out;
+}
+
+Control* Hangar::open_workshop(const std::string& tab) {
+  if (!main) return nullptr;
+  auto w = std::make_unique<Armory>();
+  w->main = main;
+  w->tab = tab;
+  Armory* out = add_child(std::move(w));
+  // The armory brings its own backdrop; the hidden hub keeps the focus keys inside it.
+  if (_art) _art->hide();
+  if (_frame) _frame->hide();
+  out->closed.connect(this, [this] {
+    if (_art) _art->show();
     if (_frame) _frame->show();
     refresh_credits();
     if (_deploy) _deploy->grab_focus();
@@ -395,8 +412,21 @@ Loadout* Hangar::open_loadout(bool daily) {
   return out;
 }
 
-Control* Hangar::open_workshop(const std::string&) { return nullptr; }
-
-Control* Hangar::open_map() { return nullptr; }
+MissionMap* Hangar::open_map() {
+  if (!main || _map) return _map.get();
+  auto m = std::make_unique<MissionMap>();
+  m->hangar = this;
+  MissionMap* out = add_child(std::move(m));
+  _map = out;
+  // The map covers the hub; hiding the hub keeps the focus keys inside the overlay.
+  if (_frame) _frame->hide();
+  out->closed.connect(this, [this] {
+    _map.reset();
+    if (_frame) _frame->show();
+    refresh_card();
+    if (_deploy) _deploy->grab_focus();
+  });
+  return out;
+}
 
 }  // namespace zorvat

@@ -19,6 +19,7 @@ namespace zorvat {
 class Game;
 class Loadout;
 class Main;
+class MissionMap;
 class SaveData;
 
 // The hub between missions: the chosen campaign mission on a card, the level picker, DEPLOY,
@@ -50,10 +51,10 @@ class Hangar : public Control {
   // Saves the profile, then opens the loadout over the hub for the chosen mission or the
   // daily one.
   Loadout* open_loadout(bool daily = false);
-  // The armory and the city map are not in the game yet: these openers stay put (their tiles
-  // are disabled) and return null.
+  // Opens the armory over the hub at a tab; when it closes the credits are read again.
   Control* open_workshop(const std::string& tab);
-  Control* open_map();
+  // Opens the city map over the hub; when it closes the card and the picker are read again.
+  MissionMap* open_map();
 
   // Clamps to 1..10, writes `threat` and updates the picker. Does not save.
   void set_level(int level);
@@ -73,6 +74,7 @@ class Hangar : public Control {
   Button* deploy_button() const { return _deploy.get(); }
   Button* daily_button() const { return _daily.get(); }
   Button* tile(Tile t) const { return _tiles[t].get(); }
+  Button* city_map_button() const { return _city_map.get(); }
   Button* settings_button() const { return _settings.get(); }
   Button* minus_button() const { return _minus.get(); }
   Button* plus_button() const { return _plus.get(); }
@@ -112,6 +114,7 @@ class Hangar : public Control {
   Handle<MapThumb> _thumb;
   Handle<Panel> _credits_pill;
   Handle<HBox> _credits_row;
+  Handle<MissionMap> _map;
 };
 
 }  // namespace zorvat

@@ -27,6 +27,7 @@
 #include "engine/ui/Margin.hpp"
 #include "engine/ui/Panel.hpp"
 #include "engine/ui/VBox.hpp"
+#include "ui/Armory.hpp"
 #include "ui/DesignFrame.hpp"
 #include "ui/Style.hpp"
 
@@ -119,24 +120,7 @@ Loadout::Row Loadout::def_for(std::string_view key, std::string_view id) {
   return {CallIns::get_call(id).name, CallIns::get_call(id).blurb};
 }
 
-Json& Loadout::calls(SaveData& save) {
-  Json& lo = save.record("loadout");
-  if (!lo.contains("callins") || !lo["callins"].is_array()) {
-    Json list = Json::array();
-    for (auto id : CallIns::DEFAULT) list.push_back(id);
-    lo["callins"] = std::move(list);
-  }
-  Json& list = lo["callins"];
-  while (list.size() < 3) {
-    for (auto id : CallIns::DEFAULT) {
-      if (std::find(list.begin(), list.end(), Json(id)) == list.end()) {
-        list.push_back(id);
-        break;
-      }
-    }
-  }
-  return list;
-}
+Json& Loadout::calls(SaveData& save) { return Armory::_calls(save); }
 
 std::string Loadout::current(SaveData& save, std::string_view key) {
   if (int n = call_index(key); n >= 0) {
@@ -187,6 +171,7 @@ void Loadout::ready() {
   Game& game = _game();
   add_child(Style::backdrop(0.72f));
   auto* frame = make_child<DesignFrame>();
+  _frame = frame;
   auto* margin = frame->make_child<Margin>(34.0f, 22.0f, 34.0f, 22.0f);
   auto* root = margin->make_child<VBox>();
   root->set_separation(12.0f);
@@ -200,7 +185,6 @@ void Loadout::ready() {
   _armory = header->add_child(Style::button(game, "ARMORY · BUY GEAR", false, 20));
   _armory->set_v_size_flags(SIZE_SHRINK_CENTER);
   _armory->pressed.connect(this, [this] { open_workshop("gun"); });
-  _armory->set_disabled(true);  // the armory is not in the game yet
 
   root->add_child(Style::label(game, std::string(HELP), 18, Palette::DIM));
 
@@ -383,7 +367,23 @@ void Loadout::close() {
   queue_free();
 }
 
-Control* Loadout::open_workshop(const std::string&) { return nullptr; }
+Control* Loadout::open_workshop(const std::string& tab) {
+  if (!main || _workshop || _closed) return nullptr;
+  auto w = std::make_unique<Armory>();
+  w->main = main;
+  w->tab = tab;
+  Armory* out = add_child(std::move(w));
+  _workshop = out;
+  // The armory covers the loadout; hiding it keeps the focus keys inside the overlay.
+  if (_frame) _frame->hide();
+  out->closed.connect(this, [this] {
+    if (_frame) _frame->show();
+    for (const auto& key : _keys) _refresh(key);
+    if (_chips) _chips->set_text(chips_line(_game().data));
+    if (_primary) _primary->grab_focus();
+  });
+  return out;
+}
 
 void Loadout::unhandled_input(InputEvent& event) {
   if (_workshop || _closed || event.handled) return;

@@ -63,7 +63,7 @@ class Loadout : public Control {
 
   void launch();
   void close();
-  // The armory is not in the game yet: nothing opens, and null comes back.
+  // Opens the armory over the loadout at a tab; null while one is already open.
   Control* open_workshop(const std::string& tab);
   // Moves a slot one option back (-1) or forward (+1).
   void cycle(std::string_view key, int step);
@@ -116,7 +116,7 @@ class Loadout : public Control {
   std::map<std::string, SlotView, std::less<>> _views;
   Handle<Button> _primary, _back, _armory;
   Handle<Label> _chips, _note, _mission;
-  Handle<Control> _workshop;
+  Handle<Control> _workshop, _frame;
   bool _closed = false;
 };
 

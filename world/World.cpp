@@ -335,6 +335,11 @@ bool World::alert_enemy_near(Vec2, float) const {
   return false;
 }
 
+void World::friendly_blast(Vec2 at, float radius, float damage, const std::string& source) {
+  for (Pilot* p : pilots())
+    if (p && !p->dead && p->position.distance_to(at) <= radius) p->friendly_hit(FRIENDLY_SHARE * damage, at, source);
+}
+
 // The map view draws the city; the World itself draws nothing.
 void World::draw(Canvas&) {}
 

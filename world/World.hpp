@@ -113,6 +113,9 @@ class World : public ActorWorld {
   const PhysicsSpace& space() const override { return grid.space; }
   bool alert_enemy_near(Vec2 at, float radius) const override;
   void on_pilot_down(Pilot& pilot) override;
+  // Each living pilot within the radius (inclusive) takes 40 % of the damage on its shield.
+  void friendly_blast(Vec2 at, float radius, float damage, const std::string& source) override;
+  static constexpr float FRIENDLY_SHARE = 0.4f;
 
   std::string map_id = "earth_01";
   const MapDef* map = nullptr;

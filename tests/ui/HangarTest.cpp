@@ -165,15 +165,6 @@ TEST_F(HubTest, TilesAndSettingsGoWhereTheySay) {
   run(0.02);
   EXPECT_EQ(current(), "settings");
   EXPECT_EQ(on_disk(), nullptr);  // leaving the hub saves nothing
-
-  // The city map and the armory are not in the game yet: their tiles stay disabled.
-  h = hub();
-  for (auto t : {Hangar::TILE_MAP, Hangar::TILE_ARMORY}) {
-    EXPECT_TRUE(h->tile(t)->is_disabled());
-    EXPECT_FLOAT_EQ(h->tile(t)->modulate.a, 0.55f);
-  }
-  EXPECT_EQ(h->open_map(), nullptr);
-  EXPECT_EQ(h->open_workshop("gun"), nullptr);
 }
 
 TEST_F(HubTest, InTheWebBuildCoopIsDisabled) {
