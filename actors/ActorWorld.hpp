@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,13 @@ class ActorWorld : public CanvasItem {
     (void)a, (void)b, (void)color, (void)width, (void)jagged;
   }
   virtual void shake(float amount) { (void)amount; }
+  virtual void flame_fx(Vec2 at, Vec2 dir, float reach, float half_angle, Color color) {
+    (void)at, (void)dir, (void)reach, (void)half_angle, (void)color;
+  }
+  virtual void emp_fx(Vec2 at, float radius) { (void)at, (void)radius; }
+  virtual void hit_stop(float seconds) { (void)seconds; }
+  // The mouse pointer on the map; none where no camera places it.
+  virtual std::optional<Vec2> pointer() const { return std::nullopt; }
   virtual void splat(Vec2 at, Color color, float size = 1.0f) { (void)at, (void)color, (void)size; }
 
   // Combat calls the shots make. Until the pilot's gun code and the enemies exist these do nothing.

@@ -28,6 +28,8 @@ class EnemyBody : public CanvasItem {
   float _stun = 0.0f;
   // A telegraphed attack's wind-up; 0 cancels it.
   float _windup = 0.0f;
+  // Has noticed a pilot and hunts; only alerted enemies draw auto-aim.
+  bool alerted = false;
 
   // Takes a hit from `by` (none for an unowned one); `push` is a knock-back velocity whose
   // direction also tells where the hit came from. Returns the damage applied after armour.
@@ -36,6 +38,11 @@ class EnemyBody : public CanvasItem {
   virtual void stagger(float seconds) = 0;
   virtual void push(Vec2 velocity) = 0;
   virtual void slow(float seconds) = 0;
+  // The share of a hit's damage that gets past the armour; unarmoured machines take it all.
+  virtual float armor_k(int ap, Vec2 push, const Pilot* by) const {
+    (void)ap, (void)push, (void)by;
+    return 1.0f;
+  }
 
   bool is_boss() const { return kind == "boss" || kind == "titan"; }
   bool is_electronic() const { return std::find(ELECTRONIC.begin(), ELECTRONIC.end(), kind) != ELECTRONIC.end(); }

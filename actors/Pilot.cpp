@@ -4,6 +4,11 @@
 #include <cmath>
 
 #include "actors/ActorWorld.hpp"
+#include "actors/Bolt.hpp"
+#include "actors/EnemyBody.hpp"
+#include "actors/ShotRules.hpp"
+#include "engine/core/SceneTree.hpp"
+#include "engine/math/Geometry.hpp"
 #include "core/Palette.hpp"
 #include "data/CallIns.hpp"
 #include "data/Chips.hpp"
@@ -244,7 +249,9 @@ void Pilot::physics_process(double step) {
 
   Input& in = Input::current();
   if (!bot && in.is_action_just_pressed("dash") && _dash_cd <= 0.0f) _start_dash(input);
-  // Grenades, missiles, the special, call-ins, melee and the gun hook in here, in that order.
+  // Grenades, missiles, call-ins and melee hook in around the special and the gun.
+  if (bot ? zorvation_charge >= MAX_CHARGE : in.is_action_just_pressed("zorvation")) _use_zorvation();
+  _aim_and_fire(dt);
   if (rooted) velocity = {};
   queue_redraw();
 }
@@ -264,6 +271,7 @@ void Pilot::_remote_step(float dt) {
     _dash_t = std::max(0.0f, _dash_t - dt);
     _dash_contact();
   }
+  _aim_and_fire(dt);
   queue_redraw();
 }
 
@@ -309,6 +317,22 @@ void Pilot::_timers(float dt) {
     if (zorvation_id == "repair") hp = std::min(MAX_HP, hp + REPAIR_RATE * dt);
   }
   ghost_t = count_down(ghost_t, dt);
+  if (kc("overheat") > 0) {
+    EnemyBody* now = target.get();
+    if (firing && now && !now->dead && now == _heat_target.get()) {
+      _heat = std::min(1.0f, _heat + dt / HEAT_RISE_TIME);
+    } else {
+      _heat = std::max(0.0f, _heat - dt);
+    }
+    _heat_target = now;
+  }
+  if (_echo_t > 0.0f) {
+    _echo_t -= dt;
+    if (_echo_t <= 0.0f) {
+      _echo_t = 0.0f;
+      if (!dead) _rail_shot(_echo_dir, kv("echo") / 100.0f);
+    }
+  }
 
   const auto level = static_cast<std::size_t>(_level());
   _shield_wait -= dt;
@@ -410,6 +434,304 @@ void Pilot::get_up() {
 void Pilot::on_relay_done() {
   zorvation_charge = std::min(MAX_CHARGE, zorvation_charge + RELAY_CHARGE);
   if (has_chip("relayheal")) hp = std::min(MAX_HP, hp + RELAY_HEAL);
+}
+
+// --- aim and gun ---
+
+bool Pilot::auto_aim_on() const {
+  if (bot) return true;
+  if (net_role == ROLE_REMOTE) return net_auto;
+  return !world || !world->game || world->game->data.get_bool("auto_aim", true);
+}
+
+bool Pilot::_sees(Vec2 to) const { return !world->space().intersect_ray(position, to).has_value(); }
+
+Vec2 Pilot::_ray_end(Vec2 from, Vec2 to) const {
+  auto hit = world->space().intersect_ray(from, to);
+  return hit ? hit->point : to;
+}
+
+Color Pilot::_gun_color() const { return Color::hex(gun.color); }
+
+EnemyBody* Pilot::_auto_target() const {
+  if (!world) return nullptr;
+  const float range = gun_range();
+  EnemyBody* best = nullptr;
+  float best_score = 0.0f;
+  for (EnemyBody* e : ShotRules::living_enemies(*world)) {
+    if (!e->alerted) continue;
+    const float d = position.distance_to(e->position);
+    if (d > range || !_sees(e->position)) continue;
+    float score = d;
+    if (e->armor_k(gun_ap(), {}, this) < ARMOR_HALF) score += ARMOR_PENALTY;
+    if (!best || score < best_score) {
+      best = e;
+      best_score = score;
+    }
+  }
+  return best;
+}
+
+EnemyBody* Pilot::_pick_target_near(Vec2 dir) const {
+  if (!world || dir.is_zero_approx()) return nullptr;
+  const float range = gun_range();
+  const Vec2 want = dir.normalized();
+  EnemyBody* best = nullptr;
+  float best_angle = SNAP_ANGLE;
+  for (EnemyBody* e : ShotRules::living_enemies(*world)) {
+    const Vec2 to = e->position - position;
+    if (to.is_zero_approx() || to.length() > range || !_sees(e->position)) continue;
+    const Vec2 u = to.normalized();
+    const float angle = std::abs(std::atan2(want.cross(u), want.dot(u)));
+    if (angle < best_angle) {
+      best = e;
+      best_angle = angle;
+    }
+  }
+  return best;
+}
+
+Vec2 Pilot::gun_lift(Vec2 dir) const {
+  const Vec2 side{-dir.y, dir.x};  // a quarter turn clockwise on screen
+  Vec2 g = (dir * 0.95f + side * 0.6f) * 41.0f;
+  g = Vec2{g.x, g.y * 0.72f};
+  return g + Vec2{0.0f, -BARREL_HEIGHT} - dir * MUZZLE;
+}
+
+void Pilot::_aim_and_fire(float dt) {
+  Input& in = Input::current();
+  bool has_hand = false;
+  bool hand_fires = false;
+  Vec2 hand;
+  if (net_role == ROLE_REMOTE) {
+    if (net_manual && !net_aim.is_zero_approx()) {
+      hand = net_aim.normalized();
+      has_hand = hand_fires = true;
+    }
+  } else if (!bot) {
+    Vec2 stick = in.get_vector("aim_left", "aim_right", "aim_up", "aim_down");
+    if (touch_aim.length() > TOUCH_AIM_MIN) stick = touch_aim;
+    if (stick.length() > STICK_AIM_MIN) {
+      hand = stick.normalized();
+      has_hand = hand_fires = true;
+    }
+    const std::optional<Vec2> mouse = in.has_touchscreen() ? std::nullopt : world->pointer();
+    if (mouse) {
+      if (!_mouse_noted || mouse->distance_to(_mouse_last) > MOUSE_MOVE_MIN) {
+        if (_mouse_noted) _mouse_aim_t = MOUSE_AIM_TIME;
+        _mouse_noted = true;
+        _mouse_last = *mouse;
+      }
+      _mouse_aim_t = count_down(_mouse_aim_t, dt);
+      const Vec2 to = *mouse - position;
+      if (!to.is_zero_approx()) {
+        if (in.is_action_pressed("fire")) {
+          hand = to.normalized();
+          has_hand = hand_fires = true;
+        } else if (!auto_aim_on() && _mouse_aim_t > 0.0f && !has_hand) {
+          hand = to.normalized();
+          has_hand = true;
+        }
+      }
+    }
+  }
+  _net_manual_now = has_hand && hand_fires;
+
+  target = (auto_aim_on() && !cloaked()) ? _auto_target() : nullptr;
+
+  if (has_hand) {
+    aim_dir = hand;
+    firing = hand_fires;
+    if (EnemyBody* snap = _pick_target_near(hand)) aim_dir = ShotRules::away(position, snap->position);
+  } else if (EnemyBody* t = target.get()) {
+    aim_dir = ShotRules::away(position, t->position);
+    firing = true;
+  } else {
+    firing = false;
+    if (velocity.length() > TURN_MIN_SPEED && _dash_t <= 0.0f) {
+      const Vec2 to = velocity.normalized();
+      const float turn = std::atan2(aim_dir.cross(to), aim_dir.dot(to));
+      aim_dir = aim_dir.rotated(turn * std::min(1.0f, TURN_RATE * dt)).normalized();
+    }
+  }
+  if (world->has_mod("blades")) firing = false;
+  // A hair of slack so rounding never costs a whole step at rates that divide the step rate.
+  if (firing && _fire_cd <= FIRE_SLACK) {
+    _fire_cd = fire_interval(_heat);
+    _fire();
+  }
+}
+
+void Pilot::_fire() {
+  // The recoil pose plays here; a client's own mech leaves the shot to the host's copy.
+  if (net_role == ROLE_OWN) return;
+  const Vec2 muzzle = position + aim_dir * MUZZLE;
+  const Color color = _gun_color();
+  auto spawn = [&](float offset) -> Bolt* {
+    auto b = std::make_unique<Bolt>();
+    b->position = muzzle;
+    b->setup_from_pilot(*this, aim_dir.rotated(offset), color);
+    return world->add_child(std::move(b));
+  };
+  const int n = std::max(1, gun.pellets);
+  const auto spread = static_cast<float>(gun.spread);
+  if (gun.kind == "bolt") {
+    for (int i = 0; i < n; ++i) {
+      float off = n > 1 ? -spread / 2.0f + spread * static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
+      off += world->rng.randf_range(-PELLET_JITTER, PELLET_JITTER);
+      spawn(off);
+    }
+  } else if (gun.kind == "rocket") {
+    const int count = gun.pellets + static_cast<int>(kv("hive"));
+    EnemyBody* home = target.get();
+    if (!home) home = _pick_target_near(aim_dir);
+    for (int i = 0; i < count; ++i) {
+      Bolt* b = spawn(-spread / 2.0f + spread * static_cast<float>(i) / static_cast<float>(std::max(1, count - 1)));
+      b->is_rocket = true;
+      b->blast = static_cast<float>(gun.blast);
+      b->blast_damage = static_cast<float>(gun.blast_damage);
+      b->homing = home;
+    }
+  } else if (gun.kind == "rail") {
+    _rail_shot(aim_dir, 1.0f);
+    if (kc("echo") > 0) {
+      _echo_t = ECHO_DELAY;
+      _echo_dir = aim_dir;
+    }
+  } else if (gun.kind == "arc") {
+    _arc(muzzle, color);
+  } else if (gun.kind == "flame") {
+    _flame(muzzle, color);
+  }
+  world->play("shot_" + gun_id);
+  world->anim("muzzle", muzzle + gun_lift(aim_dir), 2.0f, color, aim_dir.angle());
+}
+
+void Pilot::_rail_shot(Vec2 d, float power) {
+  const Vec2 muzzle = position + d * MUZZLE;
+  Color color = _gun_color();
+  if (power < 1.0f) color = color.lightened(0.35f);
+  const Vec2 end = _ray_end(muzzle, muzzle + d * gun_range());
+  for (EnemyBody* e : ShotRules::living_enemies(*world)) {
+    if (geo::distance_to_segment(e->position, muzzle, end) <= e->radius + RAIL_MARGIN)
+      deal(e, gun_damage() * power, d * static_cast<float>(gun.knockback), gun_ap());
+  }
+  world->line_flash(muzzle + gun_lift(d), end + Vec2{0.0f, -22.0f}, color, power >= 1.0f ? 5.0f : 3.5f);
+  world->shake(4.0f * power);
+}
+
+void Pilot::_arc(Vec2 muzzle, Color color) {
+  EnemyBody* cur = target.get();
+  if (!cur || cur->dead) cur = _pick_target_near(aim_dir);
+  if (!cur) {
+    world->line_flash(muzzle, _ray_end(muzzle, muzzle + aim_dir * (ARC_BLIND_REACH * gun_range())), color, 2.0f, true);
+    return;
+  }
+  const int jumps = (gun.chains > 0 ? gun.chains : ARC_CHAINS) + (has_chip("ricochet") ? 1 : 0) +
+                    static_cast<int>(kv("fork"));
+  const float reach = gun.chain_range > 0.0 ? static_cast<float>(gun.chain_range) : ARC_CHAIN_RANGE;
+  std::vector<EnemyBody*> hit;
+  Vec2 from = muzzle + gun_lift(aim_dir);
+  for (int i = 0; i <= jumps && cur; ++i) {
+    world->line_flash(from, cur->position, color, 3.0f, true);
+    hit.push_back(cur);
+    const Vec2 at = cur->position;
+    deal(cur, gun_damage() * std::pow(ARC_FALLOFF, static_cast<float>(i)), {}, gun_ap());
+    from = at;
+    EnemyBody* next = nullptr;
+    float best = reach;
+    for (EnemyBody* e : ShotRules::living_enemies(*world)) {
+      if (std::find(hit.begin(), hit.end(), e) != hit.end()) continue;
+      const float d = e->position.distance_to(at);
+      if (d < best) {
+        best = d;
+        next = e;
+      }
+    }
+    cur = next;
+  }
+}
+
+void Pilot::_flame(Vec2 muzzle, Color color) {
+  const float reach = gun_range();
+  const float half = static_cast<float>(gun.spread) / 2.0f;
+  for (EnemyBody* e : ShotRules::living_enemies(*world)) {
+    const Vec2 to = e->position - position;
+    if (to.length() - e->radius > reach) continue;
+    const Vec2 u = to.is_zero_approx() ? aim_dir : to.normalized();
+    if (std::abs(std::atan2(aim_dir.cross(u), aim_dir.dot(u))) > half || !_sees(e->position)) continue;
+    deal(e, gun_damage(), aim_dir * static_cast<float>(gun.knockback), gun_ap());
+    if (!e->dead) e->burn(static_cast<float>(gun.burn), this);
+  }
+  world->flame_fx(muzzle, aim_dir, reach, half, kc("blueflame") > 0 ? Color::hex(BLUE_FLAME) : color);
+}
+
+// --- hits and the special ---
+
+void Pilot::deal(EnemyBody* e, float amount, Vec2 push, int ap) {
+  if (!e || e->dead || e->is_queued_for_deletion() || !world) return;
+  if (world->has_mod("glass")) amount *= GLASS_DEAL;
+  const float applied = e->hurt(amount, push, this, ap);
+  if (e->dead && has_chip("chain") && !chaining) _kill_chain(*e);
+  if (has_chip("shock")) e->slow(SHOCK_SLOW);
+  if (zorvation_left <= 0.0f) {
+    const float gain = applied / CHARGE_PER * (1.0f + up("charge", 0.4f, 0.2f));
+    zorvation_charge = std::min(MAX_CHARGE, zorvation_charge + gain);
+  }
+}
+
+void Pilot::_kill_chain(EnemyBody& dead_one) {
+  chaining = true;
+  const Vec2 at = dead_one.position;
+  world->anim("explosion", at, 1.6f, Color{1.0f, 0.8f, 0.6f});
+  for (EnemyBody* e : ShotRules::living_enemies(*world)) {
+    if (e->position.distance_to(at) <= CHAIN_RADIUS + e->radius)
+      deal(e, CHAIN_DAMAGE, ShotRules::away(at, e->position) * CHAIN_PUSH, EnemyBody::FULL_AP);
+  }
+  chaining = false;
+}
+
+void Pilot::_use_zorvation() {
+  if (!world || zorvation_charge < MAX_CHARGE || zorvation_left > 0.0f) return;
+  // A client's own mech asks the host, whose copy starts it; the snapshot brings the state back.
+  if (net_role == ROLE_OWN) return;
+  zorvation_charge = 0.0f;
+  zorvation_left = overdrive_time();
+  world->play("zorvation");
+  world->shake(8.0f);
+  world->burst(position, Palette::PINK, 24, 260.0f, 5.0f);
+  if (zorvation_id == "overclock") {
+    world->say("Overclock! Everything we've got, for eight seconds.");
+  } else if (zorvation_id == "repair") {
+    shield = max_shield();
+    world->say("Patching us up. Hang on.");
+  } else if (zorvation_id == "cloak") {
+    world->say("Cloaked. They can't see us. Go for takedowns!");
+    for (EnemyBody* e : ShotRules::living_enemies(*world))
+      if (!e->is_boss() && e->kind != "sentry") e->_windup = 0.0f;
+  } else if (zorvation_id == "emp") {
+    world->say("EMP!");
+    _emp_blast();
+  }
+}
+
+void Pilot::_emp_blast() {
+  for (EnemyBody* e : ShotRules::living_enemies(*world)) {
+    if (e->position.distance_to(position) > EMP_RADIUS + e->radius) continue;
+    deal(e, e->is_electronic() ? EMP_MACHINE : EMP_OTHER, ShotRules::away(position, e->position) * EMP_PUSH,
+         EnemyBody::FULL_AP);
+    if (!e->dead) e->stun_at_least(e->is_boss() ? EMP_BOSS_STUN : EMP_STUN);
+  }
+  if (tree()) {
+    const Vec2 at = get_global_position();
+    for (Node* n : tree()->get_nodes_in_group("enemy_bolts")) {
+      auto* b = dynamic_cast<CanvasItem*>(n);
+      if (b && !b->is_queued_for_deletion() && b->get_global_position().distance_to(at) <= EMP_RADIUS) b->queue_free();
+    }
+  }
+  world->emp_fx(position, EMP_RADIUS);
+  world->shake(12.0f);
+  world->hit_stop(0.06f);
 }
 
 void Pilot::draw(Canvas& canvas) {

@@ -15,6 +15,7 @@
 namespace zorvat {
 
 class ActorWorld;
+class EnemyBody;
 
 // One player's combat mech: a circle body that slides along walls, with health, a shield that
 // refills, a dash, refilling grenades and missiles, run upgrades taken in the mission and the
@@ -54,6 +55,40 @@ class Pilot : public EnemyTarget {
   static constexpr float DASHGAD_CUT = 2.0f;
   static constexpr float REMOTE_FOLLOW = 20.0f;
   static constexpr const char* GOLD_COLOR = "#FFD34A";
+  // Aim and gun.
+  static constexpr float STICK_AIM_MIN = 0.3f;
+  static constexpr float TOUCH_AIM_MIN = 0.25f;
+  static constexpr float MOUSE_MOVE_MIN = 2.0f;
+  static constexpr float MOUSE_AIM_TIME = 2.0f;
+  static constexpr float SNAP_ANGLE = 0.3f;
+  static constexpr float FIRE_SLACK = 1e-4f;
+  static constexpr float ARMOR_PENALTY = 420.0f;
+  static constexpr float ARMOR_HALF = 0.5f;
+  static constexpr float TURN_MIN_SPEED = 30.0f;
+  static constexpr float TURN_RATE = 9.0f;
+  static constexpr float MUZZLE = 40.0f;
+  static constexpr float BARREL_HEIGHT = 68.0f;
+  static constexpr float PELLET_JITTER = 0.03f;
+  static constexpr float ECHO_DELAY = 0.5f;
+  static constexpr float RAIL_MARGIN = 8.0f;
+  static constexpr float ARC_BLIND_REACH = 0.6f;
+  static constexpr int ARC_CHAINS = 3;
+  static constexpr float ARC_CHAIN_RANGE = 190.0f;
+  static constexpr float ARC_FALLOFF = 0.8f;
+  static constexpr const char* BLUE_FLAME = "#6FB8FF";
+  static constexpr float HEAT_RISE_TIME = 3.0f;
+  static constexpr float GLASS_DEAL = 1.5f;
+  static constexpr float CHARGE_PER = 14.0f;
+  static constexpr float SHOCK_SLOW = 1.5f;
+  static constexpr float CHAIN_RADIUS = 90.0f;
+  static constexpr float CHAIN_DAMAGE = 22.0f;
+  static constexpr float CHAIN_PUSH = 200.0f;
+  static constexpr float EMP_RADIUS = 340.0f;
+  static constexpr float EMP_MACHINE = 120.0f;
+  static constexpr float EMP_OTHER = 25.0f;
+  static constexpr float EMP_PUSH = 300.0f;
+  static constexpr float EMP_STUN = 3.0f;
+  static constexpr float EMP_BOSS_STUN = 0.5f;
 
   Pilot();
 
@@ -98,6 +133,17 @@ class Pilot : public EnemyTarget {
   float _fire_cd = 0.0f;
   float _punch_t = 0.0f;
   Vec2 aim_dir{1.0f, 0.0f};
+  Handle<EnemyBody> target;
+  bool firing = false;
+  bool _net_manual_now = false;
+  float _mouse_aim_t = 0.0f;
+  Vec2 _mouse_last;
+  bool _mouse_noted = false;
+  float _heat = 0.0f;
+  Handle<EnemyBody> _heat_target;
+  float _echo_t = 0.0f;
+  Vec2 _echo_dir{1.0f, 0.0f};
+  bool chaining = false;
 
   int grenades = 2;
   float gadget_cd = 0.0f;
@@ -162,6 +208,18 @@ class Pilot : public EnemyTarget {
   float shield_delay() const;
   float call_recharge(int slot) const;
   bool enemy_close() const;
+  bool auto_aim_on() const;
+
+  // Every hit from this pilot's side: glass scaling, the enemy's hurt, the kill chain and the
+  // special's charge.
+  void deal(EnemyBody* e, float amount, Vec2 push, int ap = 9);
+  void _use_zorvation();
+  // From the muzzle point on the ground to the barrel on the mech's picture.
+  Vec2 gun_lift(Vec2 dir) const;
+  // The enemy in range and sight nearest in angle to `dir`, within SNAP_ANGLE; aware or not.
+  EnemyBody* _pick_target_near(Vec2 dir) const;
+  // The best alerted enemy in range and sight.
+  EnemyBody* _auto_target() const;
 
   void hurt(float amount, Vec2 from, const std::string& by) override;
   void friendly_hit(float amount, Vec2 from, const std::string& by);
@@ -189,6 +247,16 @@ class Pilot : public EnemyTarget {
   void _move(Vec2 vel, float dt);
   void _shield_break();
   void _go_down();
+  bool _sees(Vec2 to) const;
+  Vec2 _ray_end(Vec2 from, Vec2 to) const;
+  Color _gun_color() const;
+  void _aim_and_fire(float dt);
+  void _fire();
+  void _rail_shot(Vec2 d, float power);
+  void _arc(Vec2 muzzle, Color color);
+  void _flame(Vec2 muzzle, Color color);
+  void _kill_chain(EnemyBody& dead_one);
+  void _emp_blast();
 
   CircleBody _body;
   bool _loaded = false;

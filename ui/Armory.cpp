@@ -47,7 +47,8 @@ const std::array<ArmoryTab, 10> Armory::TABS = {{
 namespace {
 constexpr std::string_view UPGRADE_FOOTER = "Upgrades can't be bought: you find them in caches during missions.";
 constexpr float TAB_GAP = 12.0f;
-constexpr float LIST_WIDTH = 430.0f;
+// Narrow enough that a gun page's five mastery cells fit beside it at the smallest design size.
+constexpr float LIST_WIDTH = 360.0f;
 
 std::string fmt(const char* pattern, auto... args) {
   char buf[256];

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "actors/EnemyBody.hpp"
 #include "data/Chips.hpp"
 #include "data/LoadoutRecord.hpp"
 #include "data/Maps.hpp"
 #include "data/Threat.hpp"
 #include "engine/core/SceneTree.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/math/StableHash.hpp"
 #include "world/MapView.hpp"
 
@@ -342,5 +344,16 @@ void World::friendly_blast(Vec2 at, float radius, float damage, const std::strin
 
 // The map view draws the city; the World itself draws nothing.
 void World::draw(Canvas&) {}
+
+void World::pilot_deal(Pilot& by, EnemyBody& enemy, float amount, Vec2 push, int ap) {
+  by.deal(&enemy, amount, push, ap);
+}
+
+Vec2 World::pilot_gun_lift(const Pilot& pilot, Vec2 dir) const { return pilot.gun_lift(dir); }
+
+std::optional<Vec2> World::pointer() const {
+  if (!camera) return std::nullopt;
+  return camera->screen_to_world(Input::current().mouse_position());
+}
 
 }  // namespace zorvat

@@ -116,6 +116,10 @@ class World : public ActorWorld {
   // Each living pilot within the radius (inclusive) takes 40 % of the damage on its shield.
   void friendly_blast(Vec2 at, float radius, float damage, const std::string& source) override;
   static constexpr float FRIENDLY_SHARE = 0.4f;
+  void pilot_deal(Pilot& by, EnemyBody& enemy, float amount, Vec2 push, int ap) override;
+  Vec2 pilot_gun_lift(const Pilot& pilot, Vec2 dir) const override;
+  // The mouse pointer through the camera, once the mission has one.
+  std::optional<Vec2> pointer() const override;
 
   std::string map_id = "earth_01";
   const MapDef* map = nullptr;
