@@ -45,8 +45,11 @@ const MapDef& Maps::get_map(std::string_view id) {
   return m ? *m : *find(FALLBACK);
 }
 
-bool Maps::in_campaign(std::string_view id) {
-  return std::find(ORDER.begin(), ORDER.end(), id) != ORDER.end();
+bool Maps::in_campaign(std::string_view id) { return campaign_index(id) >= 0; }
+
+int Maps::campaign_index(std::string_view id) {
+  auto it = std::find(ORDER.begin(), ORDER.end(), id);
+  return it == ORDER.end() ? -1 : static_cast<int>(it - ORDER.begin());
 }
 
 }  // namespace zorvat

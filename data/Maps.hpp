@@ -22,6 +22,8 @@ class Maps {
   static const MapDef& get_map(std::string_view id);
   // Whether the id is one of the six campaign maps.
   static bool in_campaign(std::string_view id);
+  // The place of a campaign map in ORDER, or -1.
+  static int campaign_index(std::string_view id);
 };
 
 }  // namespace zorvat

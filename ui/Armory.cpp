@@ -21,6 +21,7 @@
 #include "engine/ui/Margin.hpp"
 #include "engine/ui/Panel.hpp"
 #include "engine/ui/Scroll.hpp"
+#include "ui/TextFormat.hpp"
 #include "ui/ArmoryChips.hpp"
 #include "ui/ArmoryPages.hpp"
 #include "ui/DesignFrame.hpp"
@@ -45,16 +46,12 @@ const std::array<ArmoryTab, 10> Armory::TABS = {{
 }};
 
 namespace {
+using text::fmt;
 constexpr std::string_view UPGRADE_FOOTER = "Upgrades can't be bought: you find them in caches during missions.";
 constexpr float TAB_GAP = 12.0f;
 // Narrow enough that a gun page's five mastery cells fit beside it at the smallest design size.
 constexpr float LIST_WIDTH = 360.0f;
 
-std::string fmt(const char* pattern, auto... args) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, pattern, args...);
-  return buf;
-}
 
 std::unique_ptr<Control> filler() {
   auto c = std::make_unique<Control>("Filler");

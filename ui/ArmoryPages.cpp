@@ -17,6 +17,7 @@
 #include "data/Shop.hpp"
 #include "engine/ui/HBox.hpp"
 #include "engine/ui/VBox.hpp"
+#include "ui/TextFormat.hpp"
 #include "ui/Armory.hpp"
 #include "ui/ArmoryChips.hpp"
 #include "ui/Icon.hpp"
@@ -28,17 +29,9 @@
 namespace zorvat {
 
 namespace {
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
+using text::upper;
+using text::fmt;
 
-std::string fmt(const char* pattern, auto... args) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, pattern, args...);
-  return buf;
-}
 
 // Value texts show whole numbers cut, never rounded up.
 int whole(double v) { return static_cast<int>(std::trunc(v)); }

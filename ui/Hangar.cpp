@@ -19,6 +19,7 @@
 #include "engine/ui/TextureRect.hpp"
 #include "engine/ui/VBox.hpp"
 #include "engine/web/WebBridge.hpp"
+#include "ui/TextFormat.hpp"
 #include "ui/Armory.hpp"
 #include "ui/DesignFrame.hpp"
 #include "ui/HangarShade.hpp"
@@ -29,29 +30,16 @@
 namespace zorvat {
 
 namespace {
+using text::upper;
+using text::fmt;
 const Color CLEAR{0.0f, 0.0f, 0.0f, 0.0f};
 const Color TILE_BG = Color::hex("#0B141B").with_alpha(0.88f);
 const Color DAILY_BG = Color::hex("#1F1608").with_alpha(0.94f);
 const Color DAILY_DONE_BORDER = Color::hex("#5B6B75");
 constexpr float DISABLED_ALPHA = 0.55f;
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
-std::string fmt(const char* pattern, auto... args) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, pattern, args...);
-  return buf;
-}
 
-int campaign_index(std::string_view id) {
-  for (std::size_t i = 0; i < Maps::ORDER.size(); ++i)
-    if (Maps::ORDER[i] == id) return static_cast<int>(i);
-  return -1;
-}
 
 // A spacer that takes the free room of a box.
 std::unique_ptr<Control> filler() {
@@ -338,7 +326,7 @@ void Hangar::refresh_card() {
   if (!Maps::in_campaign(id)) id = std::string(Maps::ORDER[0]);
   game.data.set("mission", id);
   const MapDef& m = Maps::get_map(id);
-  const int at = campaign_index(id);
+  const int at = Maps::campaign_index(id);
   const bool open = Shop::mission_open(game.data, id);
 
   _head_glyph->kind = std::string(m.type);

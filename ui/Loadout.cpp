@@ -27,6 +27,7 @@
 #include "engine/ui/Margin.hpp"
 #include "engine/ui/Panel.hpp"
 #include "engine/ui/VBox.hpp"
+#include "ui/TextFormat.hpp"
 #include "ui/Armory.hpp"
 #include "ui/DesignFrame.hpp"
 #include "ui/Style.hpp"
@@ -45,21 +46,13 @@ const std::array<Loadout::Slot, 5> Loadout::GEAR = {{
 }};
 
 namespace {
+using text::upper;
+using text::fmt;
 // The co-op lobby's choice before the host has made one.
 constexpr std::string_view LOBBY_MAP = "earth_01";
 constexpr int LOBBY_THREAT = 1;
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
-std::string fmt(const char* pattern, auto... args) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, pattern, args...);
-  return buf;
-}
 
 int wrap(int i, int n) { return ((i % n) + n) % n; }
 

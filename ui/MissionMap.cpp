@@ -18,6 +18,7 @@
 #include "engine/ui/HBox.hpp"
 #include "engine/ui/Panel.hpp"
 #include "engine/ui/VBox.hpp"
+#include "ui/TextFormat.hpp"
 #include "ui/CoverArt.hpp"
 #include "ui/DesignFrame.hpp"
 #include "ui/Glyph.hpp"
@@ -31,29 +32,16 @@
 namespace zorvat {
 
 namespace {
+using text::upper;
+using text::fmt;
 // The city picture behind everything, strongly darkened.
 const Color BACKDROP_TINT{0.3f, 0.33f, 0.38f, 1.0f};
 const Color FRAME_BG = Color::hex("#060B10").with_alpha(0.92f);
 const Color SEPARATOR = Color::hex("#2B4252");
 const Color STAR_OFF = Color::hex("#6B7880");
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
-std::string fmt(const char* pattern, auto... args) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, pattern, args...);
-  return buf;
-}
 
-int campaign_index(std::string_view id) {
-  for (std::size_t i = 0; i < Maps::ORDER.size(); ++i)
-    if (Maps::ORDER[i] == id) return static_cast<int>(i);
-  return -1;
-}
 
 std::unique_ptr<Control> filler(bool tall = false) {
   auto c = std::make_unique<Control>("Filler");
@@ -263,7 +251,7 @@ void MissionMap::_build_panel() {
   const bool open = is_open(selected);
   const Color col = is_cleared(selected) ? Palette::AMBER : (open ? Palette::CYAN : Palette::DIM);
   const MapDef& m = Maps::get_map(selected);
-  const int at = campaign_index(selected);
+  const int at = Maps::campaign_index(selected);
 
   // Whatever had the focus in the old panel moves to the new primary button.
   const bool had_focus = gui() && gui()->focus_owner() && _content && _content->is_ancestor_of(gui()->focus_owner());
