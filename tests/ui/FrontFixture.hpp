@@ -71,14 +71,8 @@ class FrontFixture : public ::testing::Test {
     if (guest) fake->set_global("ZORVAT_GUEST", true);
     if (!account.empty()) fake->set_global("ZORVAT_EMAIL", account);
     game = tree.root()->add_child(std::make_unique<Game>(std::move(page), path));
-    game->font_display = package_font("rajdhani", "rajdhani-latin-700-normal.woff2");
-    game->font_body = package_font("rajdhani", "rajdhani-latin-600-normal.woff2");
-    game->font_mono = package_font("share-tech-mono", "share-tech-mono-latin-400-normal.woff2");
-    ASSERT_TRUE(game->font_display && game->font_body && game->font_mono) << "fonts missing: run scripts/install-deps";
-    auto device = std::make_unique<RecordingAudioDevice>(SoundBoard::SOUND_PLAYERS);
-    rec = device.get();
-    game->sound().set_audio(std::make_unique<Audio>(std::move(device), SoundBoard::SOUND_PLAYERS));
-    game->sound().load_sounds(dir.string());
+    ASSERT_TRUE(load_package_fonts(*game)) << "fonts missing: run scripts/install-deps";
+    rec = play_on_recorder(*game, dir.string());
   }
 
   // The router with the given title and settings factories (`real<T>()`), stubs for the rest.

@@ -31,6 +31,23 @@ inline std::shared_ptr<Font> package_font(const std::string& package, const std:
   return f;
 }
 
+// The game's three faces from the font packages; false when one is missing.
+inline bool load_package_fonts(Game& game) {
+  game.font_display = package_font("rajdhani", "rajdhani-latin-700-normal.woff2");
+  game.font_body = package_font("rajdhani", "rajdhani-latin-600-normal.woff2");
+  game.font_mono = package_font("share-tech-mono", "share-tech-mono-latin-400-normal.woff2");
+  return game.font_display && game.font_body && game.font_mono;
+}
+
+// Puts the game's sounds on a recording device, loading the sound files found in `dir`/sfx.
+inline RecordingAudioDevice* play_on_recorder(Game& game, const std::string& dir) {
+  auto device = std::make_unique<RecordingAudioDevice>(SoundBoard::SOUND_PLAYERS);
+  RecordingAudioDevice* rec = device.get();
+  game.sound().set_audio(std::make_unique<Audio>(std::move(device), SoundBoard::SOUND_PLAYERS));
+  game.sound().load_sounds(dir);
+  return rec;
+}
+
 // A tree with a Gui (800 x 600) and a Game whose fonts are loaded and whose sounds play on a
 // recording device that has only "click".
 class KitTest : public ::testing::Test {
@@ -48,14 +65,8 @@ class KitTest : public ::testing::Test {
     gui->set_input(&input);
     gui->set_viewport_size({800, 600});
     game = tree.root()->add_child(std::make_unique<Game>(std::make_unique<NullWebBridge>(), ""));
-    game->font_display = package_font("rajdhani", "rajdhani-latin-700-normal.woff2");
-    game->font_body = package_font("rajdhani", "rajdhani-latin-600-normal.woff2");
-    game->font_mono = package_font("share-tech-mono", "share-tech-mono-latin-400-normal.woff2");
-    ASSERT_TRUE(game->font_display && game->font_body && game->font_mono) << "fonts missing: run scripts/install-deps";
-    auto device = std::make_unique<RecordingAudioDevice>(SoundBoard::SOUND_PLAYERS);
-    rec = device.get();
-    game->sound().set_audio(std::make_unique<Audio>(std::move(device), SoundBoard::SOUND_PLAYERS));
-    game->sound().load_sounds(dir.string());
+    ASSERT_TRUE(load_package_fonts(*game)) << "fonts missing: run scripts/install-deps";
+    rec = play_on_recorder(*game, dir.string());
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
