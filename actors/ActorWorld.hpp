@@ -1,5 +1,7 @@
 #pragma once
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,14 +13,19 @@
 #include "engine/math/Color.hpp"
 #include "engine/math/Rng.hpp"
 #include "engine/math/Vec2.hpp"
+#include "engine/nav/GridCell.hpp"
 #include "engine/physics/PhysicsSpace.hpp"
 #include "engine/render/CanvasItem.hpp"
 
 namespace zorvat {
 
+class ActorDirector;
+class Enemy;
 class EnemyBody;
 class EnemyTarget;
+class MissionStats;
 class Pilot;
+class Shell;
 
 // What an actor sees of the mission it runs in. The mission world implements it; actors are
 // built before the world and reach it only through this face.
@@ -27,6 +34,12 @@ class ActorWorld : public CanvasItem {
   static constexpr int SOLO = 0;
   static constexpr int NET_HOST = 1;
   static constexpr int NET_CLIENT = 2;
+
+  // Team tables by player count; 0 and 1 both mean one pilot, counts past the end read the last.
+  static constexpr std::array<double, 5> TEAM_HP = {1.0, 1.0, 1.3, 1.55, 1.75};
+  static constexpr std::array<double, 5> TEAM_WAVE = {1.0, 1.0, 1.5, 1.9, 2.2};
+  static constexpr std::array<int, 5> TEAM_CAP = {0, 0, 8, 14, 18};
+  static constexpr std::array<double, 5> TEAM_WORK = {1.0, 1.0, 1.5, 1.8, 2.0};
 
   using CanvasItem::CanvasItem;
 
@@ -40,10 +53,60 @@ class ActorWorld : public CanvasItem {
   double elapsed = 0.0;
   // Every gameplay draw of a solo or host machine, and the effects.
   Rng rng;
+  // The second objective, the secret, the head-start upgrades and the salvage dice.
+  Rng extra_rng;
+  // The alarm and the waves; unset in worlds without them.
+  Handle<ActorDirector> director;
   // The run's services: the pilot list, the profile, the sounds and the radio.
   Handle<Game> game;
 
   bool has_mod(std::string_view id) const { return std::find(mods.begin(), mods.end(), id) != mods.end(); }
+  virtual int player_count() const { return 1; }
+  template <class T, std::size_t N>
+  T team(const std::array<T, N>& table) const {
+    return table[std::min(static_cast<std::size_t>(player_count()), N - 1)];
+  }
+  // The running tallies; none in worlds that keep no score.
+  virtual MissionStats* mission_stats() { return nullptr; }
+
+  // Grid queries. These defaults read the physics space; the mission answers from its map.
+  virtual bool has_los(Vec2 a, Vec2 b) const { return !space().intersect_ray(a, b); }
+  // Where the segment first enters a wall, or its end.
+  virtual Vec2 ray_end(Vec2 a, Vec2 b) const;
+  // Cell centres from `from` to `to`; empty when unreachable. Without a path grid, empty.
+  virtual std::vector<Vec2> find_path(Vec2 from, Vec2 to) {
+    (void)from, (void)to;
+    return {};
+  }
+  // A cell outside the map reads as a wall.
+  virtual bool is_wall(GridCell cell) const;
+  virtual GridCell cell_of(Vec2 point) const;
+
+  // The living pilot nearest a point that can be seen (not cloaked, arriving or ghosting, and
+  // not lunging when `lunge_hides`); the first in list order on a tie. A hidden pilot never
+  // hides a teammate.
+  Pilot* nearest_seen_pilot(Vec2 from, bool lunge_hides = true) const;
+  // The living pilot nearest a point, seen or not.
+  Pilot* nearest_living_pilot(Vec2 from) const;
+  // What an alerted enemy at a point chases: the nearest pilot that is not unseen.
+  virtual EnemyTarget* nearest_target(Vec2 from) const;
+  // The living enemies of this fixed step, in the group's order; refreshed once per step.
+  const std::vector<Enemy*>& living_enemies() const;
+
+  // Where new actors go: the actor layer of a mission, the world itself elsewhere.
+  virtual Node& actor_layer() { return *this; }
+  // A new enemy of one of the thirteen kinds at a point. A brute or sentry rolls its armour on
+  // `rng` first; asked alerted, it is alerted quietly. An unknown kind places nothing (reported
+  // once per kind) and gives null.
+  Enemy* spawn_enemy(std::string_view kind, Vec2 at, bool alerted = false);
+  // A mortar shell flying from one point to another.
+  Shell* lob_shell(Vec2 from, Vec2 to);
+
+  // Combat hooks an enemy calls; a world without a score ignores them.
+  virtual void on_enemy_killed(Enemy& enemy) { (void)enemy; }
+  virtual void on_boss_killed(Enemy& enemy) { (void)enemy; }
+  virtual void on_armor_clink(Enemy& enemy) { (void)enemy; }
+  virtual void on_roller_dazed(Enemy& enemy) { (void)enemy; }
 
   // What bodies move and rays run against.
   virtual const PhysicsSpace& space() const = 0;
@@ -73,6 +136,8 @@ class ActorWorld : public CanvasItem {
   // The mouse pointer on the map; none where no camera places it.
   virtual std::optional<Vec2> pointer() const { return std::nullopt; }
   virtual void splat(Vec2 at, Color color, float size = 1.0f) { (void)at, (void)color, (void)size; }
+  // Debris of a destroyed body: machine parts, or the queen's organic scraps.
+  virtual void gibs(Vec2 at, Color color, float size, bool machine) { (void)at, (void)color, (void)size, (void)machine; }
 
   // Combat calls the shots make. Until the pilot's gun code and the enemies exist these do nothing.
   // A hit on an enemy on a pilot's behalf: the pilot's `deal`.
@@ -102,6 +167,11 @@ class ActorWorld : public CanvasItem {
   void say(const std::string& line) {
     if (game) game->say.emit(line);
   }
+
+ private:
+  mutable std::vector<Enemy*> _living;
+  mutable std::uint64_t _living_frame = ~std::uint64_t{0};
+  mutable const void* _living_tree = nullptr;
 };
 
 }  // namespace zorvat

@@ -290,6 +290,15 @@ void Pilot::_start_dash(Vec2 input) {
 
 void Pilot::_dash_contact() {
   // Enemies within RADIUS + their radius + 12 px are struck once per dash through `deal`.
+  for (EnemyBody* e : ShotRules::living_enemies(*world)) {
+    if (e->position.distance_to(position) > RADIUS + e->radius + DASH_REACH) continue;
+    if (std::any_of(_dash_hit.begin(), _dash_hit.end(), [e](const Handle<Node>& h) { return h.get() == e; })) continue;
+    _dash_hit.emplace_back(e);
+    world->anim("spark", e->position, DASH_SPARK, Palette::CYAN);
+    deal(e, DASH_DAMAGE, _dash_dir * DASH_PUSH, EnemyBody::FULL_AP);
+    if (!e->dead) e->stagger(DASH_STAGGER);
+    world->play("melee");
+  }
 }
 
 void Pilot::_refill(int& stock, float& cd, int most, float cooldown, float dt) {

@@ -31,6 +31,10 @@ class Pilot : public EnemyTarget {
   static constexpr float DASH_TIME = 0.16f;
   static constexpr float DASH_COOLDOWN = 1.5f;
   static constexpr float DASH_DAMAGE = 30.0f;
+  static constexpr float DASH_REACH = 12.0f;
+  static constexpr float DASH_PUSH = 520.0f;
+  static constexpr float DASH_STAGGER = 0.5f;
+  static constexpr float DASH_SPARK = 2.2f;
   static constexpr int GRENADE_SLOT = 9;
   static constexpr int ROLE_LOCAL = 0;
   static constexpr int ROLE_REMOTE = 1;

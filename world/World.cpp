@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "actors/Enemy.hpp"
 #include "actors/EnemyBody.hpp"
 #include "data/Chips.hpp"
 #include "data/LoadoutRecord.hpp"
@@ -13,6 +14,7 @@
 #include "engine/core/SceneTree.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/math/StableHash.hpp"
+#include "world/Director.hpp"
 #include "world/MapView.hpp"
 
 namespace zorvat {
@@ -98,12 +100,16 @@ void World::_build() {
     if (net_mode == NET_HOST && local_pilot()) _spawn_coop_pilots(local_pilot()->position, true);
     // The second objective, the secret and the head-start chips are placed here.
   }
-  // The director (alarm and waves) and, in co-op, the replicator are added here.
+  _add_director();
+  // In co-op the replicator is added here.
   _add_camera();
   // The vignette, the ambient layer, the HUD and the intro delivery follow the camera.
   if (net_mode == NET_CLIENT) return;
   // The objective starts here.
-  if (map_id == "training") return;
+  if (map_id == "training") {
+    if (Director* d = get_director()) d->set_physics_process(false);
+    return;
+  }
   if (game && map && !map->brief.empty()) game->say.emit(std::string(map->brief));
 }
 
@@ -145,9 +151,34 @@ void World::_place(const TileLegend::Mark& mark) {
       // The extraction zone.
       break;
     default:
-      // Enemy cells: one unaware enemy per entry of mark.enemies, each drawing as it enters.
+      // Enemy cells: one unaware enemy per entry, each drawing as it enters.
+      for (const TileLegend::Spawn& sp : mark.enemies) {
+        Enemy* e = spawn_enemy(sp.kind, sp.at, false);
+        if (e && (mark.place == Place::BOSS || mark.place == Place::TITAN)) boss = e;
+      }
       break;
   }
+}
+
+void World::_add_director() {
+  if (Node* old = find_child("Director")) remove_child(old);
+  auto d = std::make_unique<Director>();
+  Director* raw = add_child(std::move(d));
+  director = raw;
+  raw->setup(*this);
+  if (net_mode == NET_CLIENT) raw->set_physics_process(false);
+}
+
+Director* World::get_director() const { return dynamic_cast<Director*>(director.get()); }
+
+Vec2 World::objective_point() const {
+  for (const TileLegend::Mark& m : placed)
+    if (TileLegend::is_task(m.place)) return m.at;
+  for (const std::optional<Vec2>& r : relay_spots)
+    if (r) return *r;
+  for (const TileLegend::Mark& m : placed)
+    if (m.place == TileLegend::Place::EVAC) return m.at;
+  return _find_char('P');
 }
 
 void World::_place_extra_caches(int n) {
@@ -332,9 +363,80 @@ std::vector<Node*> World::enemies() const {
   return tree() ? tree()->get_nodes_in_group("enemies") : std::vector<Node*>{};
 }
 
-bool World::alert_enemy_near(Vec2, float) const {
-  // Only alerted enemies that are not searching count; none exist without the enemy bodies.
+bool World::alert_enemy_near(Vec2 at, float radius) const {
+  for (const Enemy* e : living_enemies())
+    if (!e->dead && e->alerted && !e->searching && e->position.distance_to(at) <= radius) return true;
   return false;
+}
+
+int World::emp_pulse(Vec2 at, float radius, float seconds) {
+  int n = 0;
+  for (Enemy* e : living_enemies()) {
+    if (e->dead || !e->_is_machine() || e->position.distance_to(at) > radius + e->radius) continue;
+    e->stun_at_least(e->is_boss() ? EMP_BOSS_STUN : seconds);
+    line_flash(at, e->position, Color::hex("#8FF3FC"), 2.0f, true);
+    ++n;
+  }
+  emp_fx(at, radius);
+  return n;
+}
+
+// --- kills and combat hooks ---
+
+void World::on_enemy_killed(Enemy& enemy) {
+  stats.add("kills");
+  kill_times.push_back(elapsed);
+  while (!kill_times.empty() && kill_times.front() < elapsed - MULTI_WINDOW) kill_times.pop_front();
+  stats.set("best_multi", std::max(stats.get_int("best_multi"), static_cast<int>(kill_times.size())));
+  const bool machine = enemy._is_machine();
+  splat(enemy.position, machine ? Color{0.05f, 0.05f, 0.06f} : Color{0.2f, 0.3f, 0.08f}, enemy.radius / 16.0f);
+  if (enemy.kind == "roller") {
+    miniboss = nullptr;
+    say("The Iron Roller is scrap! Great work. It dropped a supply crate.");
+    stats.set("roller", true);
+  }
+  if (enemy.kind == "brute" || enemy.is_boss() || enemy.is_heavy()) hit_stop(0.07f);
+}
+
+void World::on_boss_killed(Enemy&) {
+  stats.add("objectives");
+  stats.set("relays", stats.get_int("objectives"));
+  play("objective");
+}
+
+void World::on_armor_clink(Enemy&) {
+  if (map_id == "training") return;
+  _tip_once("armor", "Bullets bounce off that armour. Use MELEE or a GRENADE, or shoot it in the back.");
+}
+
+void World::on_roller_dazed(Enemy&) {
+  _tip_once("roller_open", "It crashed! The hatch is open: hit the glowing core with everything.");
+}
+
+void World::_tip_once(std::string_view key, const std::string& line) {
+  if (!game) return;
+  Json& tips = game->data.record("tips");
+  if (json::get_bool(tips, key, false)) return;
+  tips[std::string(key)] = true;
+  say(line);
+}
+
+Enemy* World::spawn_roller() {
+  const Vec2 goal = objective_point();
+  Pilot* near = nearest_living_pilot(goal);
+  const Vec2 around = near ? near->position : goal;
+  Vec2 at = spawn_spot(around);
+  auto walled = [this](Vec2 p) {
+    const GridCell c = cell_of(p);
+    return is_wall({c.x - 1, c.y}) || is_wall({c.x + 1, c.y}) || is_wall({c.x, c.y - 1}) || is_wall({c.x, c.y + 1});
+  };
+  for (int i = 0; i < ROLLER_SPOT_TRIES && walled(at); ++i) at = spawn_spot(around);
+  Enemy* roller = spawn_enemy("roller", at, true);
+  miniboss = roller;
+  say("Something big is rolling in: an IRON ROLLER. Bullets bounce off it. Make it crash into a wall, then hit "
+      "the glowing core.");
+  play("alarm");
+  return roller;
 }
 
 void World::friendly_blast(Vec2 at, float radius, float damage, const std::string& source) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@
 
 namespace zorvat {
 
+class Director;
+class Enemy;
+
 // The root of one mission and the facade its actors talk to. The router sets its fields and
 // calls setup; the mission builds when the world enters the tree.
 class World : public ActorWorld {
@@ -32,11 +36,7 @@ class World : public ActorWorld {
   static_assert(SOLO == MissionSetup::SOLO && NET_HOST == MissionSetup::NET_HOST &&
                 NET_CLIENT == MissionSetup::NET_CLIENT);
 
-  // Team tables by player count; 0 and 1 both mean one pilot, counts past the end read the last.
-  static constexpr std::array<double, 5> TEAM_HP = {1.0, 1.0, 1.3, 1.55, 1.75};
-  static constexpr std::array<double, 5> TEAM_WAVE = {1.0, 1.0, 1.5, 1.9, 2.2};
-  static constexpr std::array<int, 5> TEAM_CAP = {0, 0, 8, 14, 18};
-  static constexpr std::array<double, 5> TEAM_WORK = {1.0, 1.0, 1.5, 1.8, 2.0};
+  // The team tables (TEAM_HP, TEAM_WAVE, TEAM_CAP, TEAM_WORK) live on ActorWorld.
   static inline const std::array<Color, 4> TEAM_COLORS = {Color::hex("#3FE0FF"), Color::hex("#FFB340"),
                                                           Color::hex("#5CFF8A"), Color::hex("#FF6FD8")};
   static constexpr int TAKE_ALL_MAX = 2;
@@ -79,11 +79,7 @@ class World : public ActorWorld {
   std::vector<Pilot*> pilots() const;
   Pilot* local_pilot() const;
   Pilot* pilot_for(int peer) const;
-  int player_count() const { return std::max(1, static_cast<int>(net_players.size())); }
-  template <class T, std::size_t N>
-  T team(const std::array<T, N>& table) const {
-    return table[std::min(static_cast<std::size_t>(player_count()), N - 1)];
-  }
+  int player_count() const override { return std::max(1, static_cast<int>(net_players.size())); }
   int crew_near(Vec2 at, float radius) const;
   double team_work(Vec2 at, float radius) const;
   Color team_color(const Pilot* pilot) const;
@@ -95,13 +91,13 @@ class World : public ActorWorld {
 
   // The map grid and the space queries every actor makes.
   char cell_char(GridCell cell) const { return grid.cell_char(cell); }
-  bool is_wall(GridCell cell) const { return grid.is_wall(cell); }
-  GridCell cell_of(Vec2 point) const { return MapGrid::cell_of(point); }
+  bool is_wall(GridCell cell) const override { return grid.is_wall(cell); }
+  GridCell cell_of(Vec2 point) const override { return MapGrid::cell_of(point); }
   Vec2 cell_center(GridCell cell) const { return MapGrid::cell_center(cell); }
   Vec2 world_size() const { return grid.world_size(); }
-  bool has_los(Vec2 a, Vec2 b) const { return grid.has_los(a, b); }
-  Vec2 ray_end(Vec2 a, Vec2 b) const { return grid.ray_end(a, b); }
-  std::vector<Vec2> find_path(Vec2 from, Vec2 to) { return grid.find_path(from, to); }
+  bool has_los(Vec2 a, Vec2 b) const override { return grid.has_los(a, b); }
+  Vec2 ray_end(Vec2 a, Vec2 b) const override { return grid.ray_end(a, b); }
+  std::vector<Vec2> find_path(Vec2 from, Vec2 to) override { return grid.find_path(from, to); }
   // Out of sight of `around`, 720-1250 px from it and 600 px clear of every pilot; draws on `rng`.
   Vec2 spawn_spot(Vec2 around);
   Vec2 _open_spot(Vec2 point) const { return grid.open_spot(point); }
@@ -111,7 +107,29 @@ class World : public ActorWorld {
   std::vector<Node*> enemies() const;
 
   const PhysicsSpace& space() const override { return grid.space; }
+  Node& actor_layer() override { return actors ? *actors.get() : static_cast<Node&>(*this); }
+  MissionStats* mission_stats() override { return &stats; }
+  // The alarm keeper, once the mission is built.
+  Director* get_director() const;
+  // Where the mission wants the pilots: the first task, else the evacuation zone.
+  Vec2 objective_point() const;
+  // Whether somebody works the current task; no task of this mission is worked yet.
+  bool objective_busy() const { return false; }
+  int tasks_done() const { return stats.get_int("objectives"); }
+  // The Iron Roller, alerted, at a spawn spot with no wall beside it around the objective.
+  Enemy* spawn_roller();
+  static constexpr int ROLLER_SPOT_TRIES = 30;
+
   bool alert_enemy_near(Vec2 at, float radius) const override;
+  int emp_pulse(Vec2 at, float radius, float seconds) override;
+  static constexpr float EMP_BOSS_STUN = 0.7f;
+  void on_enemy_killed(Enemy& enemy) override;
+  void on_boss_killed(Enemy& enemy) override;
+  void on_armor_clink(Enemy& enemy) override;
+  void on_roller_dazed(Enemy& enemy) override;
+  static constexpr double MULTI_WINDOW = 0.5;
+  // Mission times of recent kills, oldest first.
+  std::deque<double> kill_times;
   void on_pilot_down(Pilot& pilot) override;
   // Each living pilot within the radius (inclusive) takes 40 % of the damage on its shield.
   void friendly_blast(Vec2 at, float radius, float damage, const std::string& source) override;
@@ -128,9 +146,10 @@ class World : public ActorWorld {
   int cols = 0;
   int lines = 0;
   Json loadout = Json::object();
-  // The second objective, the secret, the head-start upgrades and the salvage dice.
-  Rng extra_rng;
   MapGrid grid;
+  // The hunt target, and the Iron Roller while it lives.
+  Handle<Enemy> boss;
+  Handle<Enemy> miniboss;
   Handle<WallBody> walls;
   Handle<CanvasItem> decals;
   Handle<CanvasItem> actors;
@@ -162,6 +181,9 @@ class World : public ActorWorld {
   void _place_extra_caches(int n);
   void _spawn_coop_pilots(Vec2 center, bool host);
   void _add_camera();
+  void _add_director();
+  // Says a one-off coaching line unless this profile has heard it.
+  void _tip_once(std::string_view key, const std::string& line);
 
   std::uint64_t _seed = 0;
   bool _built = false;
