@@ -66,7 +66,7 @@ EnemyTarget* ActorWorld::nearest_target(Vec2 from) const {
   return nearest_seen_pilot(from, false);
 }
 
-const std::vector<Enemy*>& ActorWorld::living_enemies() const {
+std::vector<Enemy*> ActorWorld::living_enemies() const {
   SceneTree* t = tree();
   if (!t) {
     _living.clear();

@@ -90,8 +90,10 @@ class ActorWorld : public CanvasItem {
   Pilot* nearest_living_pilot(Vec2 from) const;
   // What an alerted enemy at a point chases: the nearest pilot that is not unseen.
   virtual EnemyTarget* nearest_target(Vec2 from) const;
-  // The living enemies of this fixed step, in the group's order; refreshed once per step.
-  const std::vector<Enemy*>& living_enemies() const;
+  // The living enemies, in the group's order: a copy, so hits inside a loop over it are safe.
+  // Kept between calls until a step passes or an enemy arrives or leaves.
+  std::vector<Enemy*> living_enemies() const;
+  void enemies_changed() const { _living_tree = nullptr; }
 
   // Where new actors go: the actor layer of a mission, the world itself elsewhere.
   virtual Node& actor_layer() { return *this; }

@@ -53,8 +53,13 @@ void Enemy::enter_tree() {
   _start_up();
 }
 
+void Enemy::exit_tree() {
+  if (world) world->enemies_changed();
+}
+
 void Enemy::_start_up() {
   add_to_group("enemies");
+  if (world) world->enemies_changed();
   _row = EnemyKindStats::of(kind);
   if (!_row) {
     // Only spawn_enemy makes enemies and it refuses unknown kinds; a stray one stays inert.
@@ -489,6 +494,7 @@ void Enemy::takedown() {
   hp = 0.0f;
   dead = true;
   remove_from_group("enemies");
+  if (world) world->enemies_changed();
   if (world) {
     world->burst(position, color(), 18, 200.0f, 5.0f);
     world->gibs(position, color(), _row ? _row->gib : 1.0f, _is_machine());
@@ -501,6 +507,7 @@ void Enemy::die() {
   if (dead) return;
   dead = true;
   remove_from_group("enemies");
+  if (world) world->enemies_changed();
   if (world) {
     const float scale = kind == "brute" ? 1.6f : kind == "jugg" ? 2.4f : kind == "roller" ? 4.5f : 1.1f;
     world->burst(position, color(), 16, 220.0f, 5.0f);

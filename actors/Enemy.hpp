@@ -156,6 +156,7 @@ class Enemy : public EnemyBody {
 
  protected:
   void enter_tree() override;
+  void exit_tree() override;
   void physics_process(double dt) override;
   void draw(Canvas& canvas) override;
 
