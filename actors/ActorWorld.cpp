@@ -63,7 +63,18 @@ Pilot* ActorWorld::nearest_living_pilot(Vec2 from) const {
 }
 
 EnemyTarget* ActorWorld::nearest_target(Vec2 from) const {
-  return nearest_seen_pilot(from, false);
+  EnemyTarget* best = nearest_seen_pilot(from, false);
+  float best_d = best ? best->position.distance_to(from) : 0.0f;
+  // A survivor following the pilots is chased when it is much nearer than they are.
+  for (EnemyTarget* s : following_survivors()) {
+    if (!s || s->dead) continue;
+    const float d = s->position.distance_to(from) * SURVIVOR_PULL;
+    if (!best || d < best_d) {
+      best = s;
+      best_d = d;
+    }
+  }
+  return best;
 }
 
 std::vector<Enemy*> ActorWorld::living_enemies() const {

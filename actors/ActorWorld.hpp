@@ -88,8 +88,10 @@ class ActorWorld : public CanvasItem {
   Pilot* nearest_seen_pilot(Vec2 from, bool lunge_hides = true) const;
   // The living pilot nearest a point, seen or not.
   Pilot* nearest_living_pilot(Vec2 from) const;
-  // What an alerted enemy at a point chases: the nearest pilot that is not unseen.
+  // What an alerted enemy at a point chases: the nearest pilot that is not unseen, or a
+  // following survivor whose distance times SURVIVOR_PULL is smaller.
   virtual EnemyTarget* nearest_target(Vec2 from) const;
+  static constexpr float SURVIVOR_PULL = 1.6f;
   // The living enemies, in the group's order: a copy, so hits inside a loop over it are safe.
   // Kept between calls until a step passes or an enemy arrives or leaves.
   std::vector<Enemy*> living_enemies() const;

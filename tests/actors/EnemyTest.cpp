@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "EnemyFixture.hpp"
 #include "actors/EnemyKindStats.hpp"
@@ -338,4 +339,28 @@ TEST_F(EnemyFixture, DashStrikesEachEnemyOnceAndStaggersIt) {
   EXPECT_FLOAT_EQ(s->max_hp - s->hp, Pilot::DASH_DAMAGE);
   EXPECT_TRUE(s->alerted);
   EXPECT_GT(s->_stun, 0.0f);
+}
+
+TEST_F(EnemyFixture, DebugLinePrintsOnTheFirstAlertOnly) {
+  Enemy* s = enemy("skitter", {400, 300});
+  world->elapsed = 12.5;
+  setenv("ZORVAT_DEBUG", "1", 1);
+  testing::internal::CaptureStdout();
+  s->alert(false);
+  s->alert(true);
+  const std::string out = testing::internal::GetCapturedStdout();
+  unsetenv("ZORVAT_DEBUG");
+  EXPECT_EQ(out, "ALERT skitter at (400, 300) t=12.50 noisy=false\n");
+  testing::internal::CaptureStdout();
+  enemy("spitter", {400, 500})->alert(false);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "quiet without the variable";
+}
+
+TEST_F(EnemyFixture, TargetIsTheNearestPilotThatIsNotUnseen) {
+  Pilot& cloaked = pilot({420, 300});
+  cloaked.ghost_t = 5.0f;
+  Pilot& seen = pilot({700, 300});
+  EXPECT_EQ(world->nearest_target({400, 300}), &seen);
+  cloaked.ghost_t = 0.0f;
+  EXPECT_EQ(world->nearest_target({400, 300}), &cloaked);
 }
