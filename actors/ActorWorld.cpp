@@ -1,9 +1,7 @@
 #include "actors/ActorWorld.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
-#include <set>
 
 #include "actors/Enemy.hpp"
 #include "actors/EnemyKindStats.hpp"
@@ -97,14 +95,9 @@ std::vector<Enemy*> ActorWorld::living_enemies() const {
 }
 
 Enemy* ActorWorld::spawn_enemy(std::string_view kind, Vec2 at, bool alerted) {
-  const EnemyKindStats* row = EnemyKindStats::of(kind);
-  if (!row) {
-    // Map records, peers and saves are outside input: an unknown kind places nothing.
-    static std::set<std::string, std::less<>> reported;
-    if (reported.insert(std::string(kind)).second)
-      std::fprintf(stderr, "unknown enemy kind \"%.*s\": nothing placed\n", static_cast<int>(kind.size()), kind.data());
-    return nullptr;
-  }
+  // Map records, peers and saves are outside input: an unknown kind places nothing.
+  const EnemyKindStats* row = EnemyKindStats::checked(kind);
+  if (!row) return nullptr;
   auto e = std::make_unique<Enemy>();
   e->kind = std::string(row->kind);
   e->world = this;

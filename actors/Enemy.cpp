@@ -58,14 +58,15 @@ void Enemy::exit_tree() {
 }
 
 void Enemy::_start_up() {
+  _row = EnemyKindStats::checked(kind);
+  if (!_row) {
+    // A kind that is none of the thirteen (from a peer or a save) places nothing.
+    dead = true;
+    queue_free();
+    return;
+  }
   add_to_group("enemies");
   if (world) world->enemies_changed();
-  _row = EnemyKindStats::of(kind);
-  if (!_row) {
-    // Only spawn_enemy makes enemies and it refuses unknown kinds; a stray one stays inert.
-    kind = "skitter";
-    _row = EnemyKindStats::of(kind);
-  }
   hp = max_hp = _row->hp;
   radius = _row->radius;
   speed = _row->speed;
@@ -360,7 +361,7 @@ Vec2 Enemy::_separation() const {
 }
 
 void Enemy::_bite_if_close(EnemyTarget& target) {
-  if (_row->bite_cd <= 0.0f || _bite_cd > 0.0f) return;
+  if (!_row || _row->bite_cd <= 0.0f || _bite_cd > 0.0f) return;
   if (position.distance_to(target.position) > radius + target.radius + BITE_REACH) return;
   _bite_cd = _row->bite_cd;
   target.hurt(_row->bite, position, kind);

@@ -1,5 +1,9 @@
 #include "actors/EnemyKindStats.hpp"
 
+#include <cstdio>
+#include <set>
+#include <string>
+
 namespace zorvat {
 
 // kind, hp, speed, radius, bite, sight, bite cooldown, armour front / back, fast, gib, step length
@@ -23,6 +27,14 @@ const EnemyKindStats* EnemyKindStats::of(std::string_view kind) {
   for (const EnemyKindStats& row : STATS)
     if (row.kind == kind) return &row;
   return nullptr;
+}
+
+const EnemyKindStats* EnemyKindStats::checked(std::string_view kind) {
+  const EnemyKindStats* row = of(kind);
+  static std::set<std::string, std::less<>> reported;
+  if (!row && reported.insert(std::string(kind)).second)
+    std::fprintf(stderr, "unknown enemy kind \"%.*s\": nothing placed\n", static_cast<int>(kind.size()), kind.data());
+  return row;
 }
 
 }  // namespace zorvat

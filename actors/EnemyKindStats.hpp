@@ -23,6 +23,9 @@ struct EnemyKindStats {
   static const std::array<EnemyKindStats, 13> STATS;
   // The row of a kind id, or null for an id that is none of the thirteen.
   static const EnemyKindStats* of(std::string_view kind);
+  // As `of`, for ids from outside (a map, a peer, a save): an unknown one is reported on
+  // standard error, once per id.
+  static const EnemyKindStats* checked(std::string_view kind);
 };
 
 }  // namespace zorvat

@@ -5,6 +5,8 @@
 
 #include "EnemyFixture.hpp"
 #include "actors/EnemyKindStats.hpp"
+#include "actors/EnemyLook.hpp"
+#include "actors/EnemyOverlay.hpp"
 #include "engine/math/Geometry.hpp"
 
 using namespace zorvat;
@@ -112,6 +114,16 @@ TEST_F(EnemyFixture, StartUpDrawsInOrderForAFixedSeed) {
 TEST_F(EnemyFixture, UnknownKindPlacesNothing) {
   const int before = tree.count_in_group("enemies");
   EXPECT_EQ(world->spawn_enemy("wyvern", {400, 300}), nullptr);
+  EXPECT_EQ(tree.count_in_group("enemies"), before);
+  // One made straight from a peer's or a save's record stays out of the fight.
+  auto stray = std::make_unique<Enemy>();
+  stray->kind = "wyvern";
+  stray->world = world;
+  Enemy* e = world->add_child(std::move(stray));
+  EXPECT_TRUE(e->dead);
+  EXPECT_FALSE(e->is_in_group("enemies"));
+  EXPECT_EQ(e->hurt(10.0f, {}, nullptr), 0.0f);
+  steps(1);
   EXPECT_EQ(tree.count_in_group("enemies"), before);
 }
 
@@ -363,4 +375,36 @@ TEST_F(EnemyFixture, TargetIsTheNearestPilotThatIsNotUnseen) {
   EXPECT_EQ(world->nearest_target({400, 300}), &seen);
   cloaked.ghost_t = 0.0f;
   EXPECT_EQ(world->nearest_target({400, 300}), &cloaked);
+}
+
+TEST_F(EnemyFixture, OverlayBarsAndBadgesFollowArmourHealthAndDaze) {
+  world->threat = 10;
+  Enemy* skitter = enemy("skitter", LEFT_ROOM);
+  EXPECT_EQ(skitter->look()->overlay(), nullptr) << "an unarmoured skitter has no overlay at all";
+
+  world->threat = 1;  // an unarmoured brute
+  Enemy* brute = enemy("brute", LEFT_ROOM + Vec2{0, 120});
+  ASSERT_NE(brute->look()->overlay(), nullptr);
+  EXPECT_FALSE(brute->look()->overlay()->shows_bar());
+  brute->alerted = true;
+  EXPECT_FALSE(brute->look()->overlay()->shows_bar()) << "unarmoured: only once hurt";
+  brute->hp -= 1.0f;
+  EXPECT_TRUE(brute->look()->overlay()->shows_bar());
+  EXPECT_EQ(brute->look()->overlay()->badge_level(), -1);
+
+  Enemy* roller = enemy("roller", RIGHT_ROOM);
+  EnemyOverlay* o = roller->look()->overlay();
+  EXPECT_FALSE(o->shows_bar());
+  roller->alerted = true;
+  EXPECT_TRUE(o->shows_bar());
+  EXPECT_EQ(o->badge_level(), 2);
+  roller->_stun = 3.2f;
+  EXPECT_EQ(o->badge_level(), 0) << "dazed: the slashed shield";
+  roller->_stun = 0.0f;
+  EXPECT_EQ(o->badge_level(), 2);
+
+  Enemy* titan = enemy("titan", RIGHT_ROOM + Vec2{0, 200});
+  titan->alerted = true;
+  titan->hp -= 100.0f;
+  EXPECT_FALSE(titan->look()->overlay()->shows_bar()) << "the HUD shows a boss's bar";
 }

@@ -275,3 +275,33 @@ TEST_F(DirectorFixture, EveryCampaignMapPlacesItsLegendsEnemies) {
     w->get_parent()->remove_child(w);
   }
 }
+
+TEST_F(DirectorFixture, KillsCountMultiKillsWithinHalfASecond) {
+  World* w = mission("earth_01", 1, true);
+  const Vec2 at{1200, 800};
+  for (int i = 0; i < 3; ++i) w->spawn_enemy("skitter", at + Vec2{40.0f * static_cast<float>(i), 0})->die();
+  w->elapsed += 0.6;
+  w->spawn_enemy("skitter", at)->die();
+  EXPECT_EQ(w->stats.get_int("kills"), 4);
+  EXPECT_EQ(w->stats.get_int("best_multi"), 3);
+  EXPECT_EQ(w->kill_times.size(), 1u);
+}
+
+TEST_F(DirectorFixture, EmpStunsTheMachinesInReachOnly) {
+  World* w = mission("earth_01", 1, true);
+  const Vec2 at{1200, 800};
+  Enemy* near = w->spawn_enemy("brute", at + Vec2{100, 0});
+  Enemy* queen = w->spawn_enemy("boss", at + Vec2{-100, 0});
+  Enemy* titan = w->spawn_enemy("titan", at + Vec2{0, 120});
+  Enemy* far = w->spawn_enemy("skitter", at + Vec2{600, 0});
+  near->_windup = 0.4f;
+  EXPECT_EQ(w->emp_pulse(at, 150.0f, 3.0f), 2);
+  EXPECT_FLOAT_EQ(near->_stun, 3.0f);
+  EXPECT_EQ(near->_windup, 0.0f);
+  EXPECT_FLOAT_EQ(titan->_stun, 0.7f);
+  EXPECT_EQ(queen->_stun, 0.0f) << "the queen is no machine";
+  EXPECT_EQ(far->_stun, 0.0f);
+  EXPECT_FALSE(w->alert_enemy_near(at, 300.0f));
+  near->alert(false);
+  EXPECT_TRUE(w->alert_enemy_near(at, 300.0f));
+}
