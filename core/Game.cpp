@@ -44,11 +44,14 @@ void Game::start_up(InputMap& actions, std::unique_ptr<Audio> audio, const std::
 
 Game::~Game() = default;
 
-void Game::load_save() { SaveFile::load(data, _page.get(), _save_path); }
+void Game::load_save() {
+  _keep_page_copy = SaveFile::load(data, _page.get(), _save_path) == SaveFile::Loaded::BAD_PAGE;
+}
 
 void Game::save() {
   if (seed_override != 0) return;
-  SaveFile::save(data, _page.get(), _save_path);
+  // Defaults must never replace the player's cloud copy that merely failed to read.
+  SaveFile::save(data, _keep_page_copy ? nullptr : _page.get(), _save_path);
 }
 
 int Game::gun_xp(std::string_view gun) const {
