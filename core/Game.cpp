@@ -1,5 +1,6 @@
 #include "core/Game.hpp"
 
+#include "core/Art.hpp"
 #include "core/GameFonts.hpp"
 #include "core/GameInput.hpp"
 #include "core/SaveFile.hpp"
@@ -23,6 +24,8 @@ Game::Game(std::unique_ptr<WebBridge> page, std::string save_path)
 
 void Game::start_up(InputMap& actions, std::unique_ptr<Audio> audio, const std::string& asset_root) {
   GameInput::create_actions(actions);
+  // Art, fonts and sounds all come from the one root, wherever the game was started from.
+  Art::set_root(asset_root + "/art");
 
   GameFonts fonts;
   fonts.load(asset_root + "/fonts");
