@@ -47,6 +47,8 @@ class ActorWorld : public CanvasItem {
 
   // What bodies move and rays run against.
   virtual const PhysicsSpace& space() const = 0;
+  // Where shots and ordnance are added: a mission's actor layer, so they draw with the actors.
+  virtual Node& shot_parent() { return *this; }
   // Whether an alerted enemy that is not searching stands within the radius of a point.
   virtual bool alert_enemy_near(Vec2 at, float radius) const = 0;
   // A pilot just went down.

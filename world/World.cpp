@@ -345,6 +345,12 @@ void World::friendly_blast(Vec2 at, float radius, float damage, const std::strin
 // The map view draws the city; the World itself draws nothing.
 void World::draw(Canvas&) {}
 
+Node& World::shot_parent() {
+  // Shots draw among the actors, under the effects, and not above every layer of the mission.
+  if (CanvasItem* layer = actors.get()) return *layer;
+  return *this;
+}
+
 void World::pilot_deal(Pilot& by, EnemyBody& enemy, float amount, Vec2 push, int ap) {
   by.deal(&enemy, amount, push, ap);
 }

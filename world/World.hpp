@@ -111,6 +111,7 @@ class World : public ActorWorld {
   std::vector<Node*> enemies() const;
 
   const PhysicsSpace& space() const override { return grid.space; }
+  Node& shot_parent() override;
   bool alert_enemy_near(Vec2 at, float radius) const override;
   void on_pilot_down(Pilot& pilot) override;
   // Each living pilot within the radius (inclusive) takes 40 % of the damage on its shield.
