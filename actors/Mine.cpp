@@ -14,7 +14,8 @@ void Mine::setup(Pilot& p, Vec2 to) {
   world = p.world;
   target = to;
   if (world) {
-    if (auto hit = world->space().intersect_ray(p.position, to)) target = hit->point;
+    // From where the mine lies, not from the thrower, who may have walked behind a wall since.
+    if (auto hit = world->space().intersect_ray(position, to)) target = hit->point;
   }
   z_index = 2;
 }

@@ -29,7 +29,7 @@ class Mine : public CanvasItem {
   float _t = 0.0f;
   int _state = SLIDING;
 
-  // Its point is the first wall on the line from the owner to `to`.
+  // Its point is the first wall on the line from where it lies (set `position` first) to `to`.
   void setup(Pilot& p, Vec2 to);
 
  protected:

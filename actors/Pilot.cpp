@@ -118,7 +118,7 @@ int Pilot::chip_level(std::string_view id) const {
 bool Pilot::can_add_chip(std::string_view id) const {
   if (!Kit::find_chip(id)) return false;
   int lv = chip_level(id);
-  if (lv == 0) return true;
+  if (lv == 0) return static_cast<int>(chips.size()) < Kit::MAX_CHIPS;
   return Kit::stacks(id) && lv < Kit::MAX_LEVEL;
 }
 
@@ -263,9 +263,11 @@ void Pilot::_move(Vec2 vel, float dt) {
 }
 
 void Pilot::_remote_step(float dt) {
-  if (!rooted) position = position.lerp(net_pos, std::min(1.0f, REMOTE_FOLLOW * dt));
-  velocity = net_vel;
-  _since_dash += dt;
+  // A client's report is outside input: a broken or boastful one must not carry the mech through
+  // walls or across the map, so it moves like any body, along the walls.
+  if (_believe_remote(net_pos, dt) && !rooted && dt > 0.0f)
+    _move((net_pos - position) * (std::min(1.0f, REMOTE_FOLLOW * dt) / dt), dt);
+  velocity = std::isfinite(net_vel.x) && std::isfinite(net_vel.y) ? net_vel.limit_length(DASH_SPEED) : Vec2{};
   _punch_t = count_down(_punch_t, dt);
   if (_dash_t > 0.0f) {
     _dash_t = std::max(0.0f, _dash_t - dt);
@@ -273,6 +275,23 @@ void Pilot::_remote_step(float dt) {
   }
   _aim_and_fire(dt);
   queue_redraw();
+}
+
+bool Pilot::_believe_remote(Vec2 report, float dt) {
+  if (!_net_seen) {
+    _net_seen = true;
+    _net_believed = position;
+  }
+  _net_wait += dt;
+  if (!std::isfinite(report.x) || !std::isfinite(report.y)) return false;
+  const PhysicsSpace& space = world->space();
+  const float w = static_cast<float>(space.width()) * space.cell_size();
+  const float h = static_cast<float>(space.height()) * space.cell_size();
+  if (report.x < 0.0f || report.y < 0.0f || report.x >= w || report.y >= h) return false;
+  if (report.distance_to(_net_believed) > DASH_SPEED * _net_wait * REMOTE_SLACK + REMOTE_GRACE) return false;
+  _net_believed = report;
+  _net_wait = 0.0f;
+  return true;
 }
 
 void Pilot::_start_dash(Vec2 input) {
@@ -580,22 +599,18 @@ void Pilot::_fire() {
     auto b = std::make_unique<Bolt>();
     b->position = muzzle;
     b->setup_from_pilot(*this, aim_dir.rotated(offset), color);
-    return world->add_child(std::move(b));
+    return world->actor_layer().add_child(std::move(b));
   };
   const int n = std::max(1, gun.pellets);
   const auto spread = static_cast<float>(gun.spread);
   if (gun.kind == "bolt") {
-    for (int i = 0; i < n; ++i) {
-      float off = n > 1 ? -spread / 2.0f + spread * static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
-      off += world->rng.randf_range(-PELLET_JITTER, PELLET_JITTER);
-      spawn(off);
-    }
+    for (int i = 0; i < n; ++i) spawn(fan_offset(i, n, spread) + world->rng.randf_range(-PELLET_JITTER, PELLET_JITTER));
   } else if (gun.kind == "rocket") {
     const int count = gun.pellets + static_cast<int>(kv("hive"));
     EnemyBody* home = target.get();
     if (!home) home = _pick_target_near(aim_dir);
     for (int i = 0; i < count; ++i) {
-      Bolt* b = spawn(-spread / 2.0f + spread * static_cast<float>(i) / static_cast<float>(std::max(1, count - 1)));
+      Bolt* b = spawn(fan_offset(i, count, spread));
       b->is_rocket = true;
       b->blast = static_cast<float>(gun.blast);
       b->blast_damage = static_cast<float>(gun.blast_damage);
@@ -614,6 +629,12 @@ void Pilot::_fire() {
   }
   world->play("shot_" + gun_id);
   world->anim("muzzle", muzzle + gun_lift(aim_dir), 2.0f, color, aim_dir.angle());
+}
+
+float Pilot::fan_offset(int i, int count, float spread) {
+  // A lone shot flies straight down the aim; several share the spread evenly.
+  if (count <= 1) return 0.0f;
+  return -spread / 2.0f + spread * static_cast<float>(i) / static_cast<float>(count - 1);
 }
 
 void Pilot::_rail_shot(Vec2 d, float power) {

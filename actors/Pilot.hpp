@@ -58,6 +58,10 @@ class Pilot : public EnemyTarget {
   static constexpr float MAX_CHARGE = 100.0f;
   static constexpr float DASHGAD_CUT = 2.0f;
   static constexpr float REMOTE_FOLLOW = 20.0f;
+  // A client's reported position is believed only this far past dash speed since the last one
+  // believed, plus a little for rounding.
+  static constexpr float REMOTE_SLACK = 1.25f;
+  static constexpr float REMOTE_GRACE = 8.0f;
   static constexpr const char* GOLD_COLOR = "#FFD34A";
   // Aim and gun.
   static constexpr float STICK_AIM_MIN = 0.3f;
@@ -231,6 +235,9 @@ class Pilot : public EnemyTarget {
   void get_up();
   void on_relay_done();
 
+  // The aim offset in radians of shot i of `count` fanned over `spread`; a lone shot gets 0.
+  static float fan_offset(int i, int count, float spread);
+
   // The move input of this step: the four move actions or the touch stick, at most length 1.
   Vec2 move_input() const;
   // The loadout read, as on entering the tree; done once.
@@ -246,6 +253,8 @@ class Pilot : public EnemyTarget {
   void _timers(float dt);
   void _refill(int& stock, float& cd, int most, float cooldown, float dt);
   void _remote_step(float dt);
+  // Whether a client's report is finite, on the map and within reach of the last one believed.
+  bool _believe_remote(Vec2 report, float dt);
   void _start_dash(Vec2 input);
   void _dash_contact();
   void _move(Vec2 vel, float dt);
@@ -264,6 +273,9 @@ class Pilot : public EnemyTarget {
 
   CircleBody _body;
   bool _loaded = false;
+  bool _net_seen = false;
+  Vec2 _net_believed;
+  float _net_wait = 0.0f;
 };
 
 }  // namespace zorvat

@@ -1,5 +1,6 @@
 #include "core/Game.hpp"
 
+#include "core/Art.hpp"
 #include "core/GameFonts.hpp"
 #include "core/GameInput.hpp"
 #include "core/SaveFile.hpp"
@@ -23,6 +24,8 @@ Game::Game(std::unique_ptr<WebBridge> page, std::string save_path)
 
 void Game::start_up(InputMap& actions, std::unique_ptr<Audio> audio, const std::string& asset_root) {
   GameInput::create_actions(actions);
+  // Art, fonts and sounds all come from the one root, wherever the game was started from.
+  Art::set_root(asset_root + "/art");
 
   GameFonts fonts;
   fonts.load(asset_root + "/fonts");
@@ -44,11 +47,14 @@ void Game::start_up(InputMap& actions, std::unique_ptr<Audio> audio, const std::
 
 Game::~Game() = default;
 
-void Game::load_save() { SaveFile::load(data, _page.get(), _save_path); }
+void Game::load_save() {
+  _keep_page_copy = SaveFile::load(data, _page.get(), _save_path) == SaveFile::Loaded::BAD_PAGE;
+}
 
 void Game::save() {
   if (seed_override != 0) return;
-  SaveFile::save(data, _page.get(), _save_path);
+  // Defaults must never replace the player's cloud copy that merely failed to read.
+  SaveFile::save(data, _keep_page_copy ? nullptr : _page.get(), _save_path);
 }
 
 int Game::gun_xp(std::string_view gun) const {

@@ -32,7 +32,8 @@ class Game : public Node {
   void start_up(InputMap& actions, std::unique_ptr<Audio> audio, const std::string& asset_root = "assets");
   // Start-up only: the profile from the page or the file. Saves nothing.
   void load_save();
-  // The whole profile to the file and the page; nothing at all while seed_override is set.
+  // The whole profile to the file and the page; nothing at all while seed_override is set, and
+  // never to the page after its own profile could not be read.
   void save();
 
   int gun_xp(std::string_view gun) const;
@@ -79,6 +80,7 @@ class Game : public Node {
   std::string _save_path;
   std::unique_ptr<SoundBoard> _sound;
   bool _sfx_connected = false;
+  bool _keep_page_copy = false;
 };
 
 }  // namespace zorvat

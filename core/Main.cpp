@@ -48,6 +48,8 @@ std::unique_ptr<Node> Main::_make(const std::function<std::unique_ptr<Node>(Main
 
 void Main::_swap(std::unique_ptr<Node> screen) {
   tree()->set_pause(false);
+  // A hit-stop cut short by the swap would leave the next screen in slow motion.
+  tree()->set_time_scale(1.0);
   if (_debrief_timer) _debrief_timer->cancel();  // a screen change outranks a pending debrief
   if (_current) _current->queue_free();
   _current = add_child(std::move(screen));
@@ -166,7 +168,7 @@ void Main::_after(double seconds, std::function<void()> fn) {
 }
 
 void Main::_smoke_line(const std::string& line, bool ok) {
-  std::printf("%s\n", line.c_str());
+  std::printf("SMOKE %s %s\n", ok ? "ok" : "FAIL", line.c_str());
   std::fflush(stdout);
   if (!ok) _smoke_failed = true;
 }
@@ -181,7 +183,7 @@ void Main::_smoke_step(int step) {
     std::string id(Maps::ORDER[static_cast<std::size_t>(step)]);
     start_mission(id);
     _after(4.0, [=, this] {
-      _smoke_line("SMOKE ok " + id + " pilots=" + std::to_string(pilots()) + " enemies=" + std::to_string(enemies()),
+      _smoke_line(id + " pilots=" + std::to_string(pilots()) + " enemies=" + std::to_string(enemies()),
                   pilots_ok());
       _game->play("boom");
       _smoke_step(step + 1);
@@ -190,7 +192,7 @@ void Main::_smoke_step(int step) {
     start_training();
     _after(4.0, [=, this] {
       int lesson = _screens.training_step ? _screens.training_step(_current.get()) : -1;
-      _smoke_line("SMOKE ok training pilots=" + std::to_string(pilots()) + " lesson=" + std::to_string(lesson),
+      _smoke_line("training pilots=" + std::to_string(pilots()) + " lesson=" + std::to_string(lesson),
                   pilots_ok());
       _smoke_step(step + 1);
     });
@@ -199,13 +201,14 @@ void Main::_smoke_step(int step) {
     _after(4.0, [=, this] {
       Json mods = Json::array();
       for (const auto& m : _last_setup.mods) mods.push_back(m);
-      _smoke_line("SMOKE ok daily " + _last_setup.map_id + " mods=" + mods.dump(), pilots_ok());
+      _smoke_line("daily " + _last_setup.map_id + " mods=" + mods.dump(), pilots_ok());
       _smoke_step(step + 1);
     });
   } else {
     show_hangar();
     _after(1.0, [this] {
-      _smoke_line("SMOKE done", true);
+      std::printf("SMOKE done\n");
+      std::fflush(stdout);
       tree()->quit(_smoke_failed ? 1 : 0);
     });
   }

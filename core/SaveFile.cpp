@@ -2,9 +2,7 @@
 
 #include <cstdio>
 
-#include "data/Chips.hpp"
-#include "data/Shop.hpp"
-#include "data/Stars.hpp"
+#include "data/ProfileRepair.hpp"
 #include "engine/io/FileSystem.hpp"
 #include "engine/web/WebBridge.hpp"
 
@@ -18,16 +16,6 @@ std::string trimmed(std::string_view s) {
   return std::string(s.substr(b, e - b + 1));
 }
 
-bool loadout_holds_swarm(const SaveData& data) {
-  const Json* lo = data.find("loadout");
-  if (lo && json::get_text(*lo, "zorvation", "") == "swarm") return true;
-  const Json* owned = data.find("owned");
-  const Json* list = owned ? json::find(*owned, "zorvation") : nullptr;
-  if (list && list->is_array())
-    for (const auto& id : *list)
-      if (id.is_string() && id.get<std::string>() == "swarm") return true;
-  return false;
-}
 }  // namespace
 
 std::string SaveFile::default_path() {
@@ -35,43 +23,40 @@ std::string SaveFile::default_path() {
   return dir.empty() ? std::string() : FileSystem::join(dir, FILE_NAME);
 }
 
-void SaveFile::apply(SaveData& data, const Json& parsed) {
-  for (const auto& [key, value] : parsed.items()) data.root[key] = value;
-  if (!parsed.contains("owned")) Shop::migrate_old_save(data);
-  if (loadout_holds_swarm(data)) data.set("had_swarm", true);
-  Shop::fix_loadout(data);
-  if (!parsed.contains("stars_v")) data.set("stars_v", 1);
-  Stars::migrate(data);
-  Chips::sync_earned(data);
-}
+void SaveFile::apply(SaveData& data, const Json& parsed) { ProfileRepair::apply(data, parsed); }
 
-void SaveFile::load(SaveData& data, WebBridge* page, const std::string& path) {
+SaveFile::Loaded SaveFile::load(SaveData& data, WebBridge* page, const std::string& path) {
   std::string text;
   bool from_page = false;
   if (page && page->available()) {
     std::string page_text = page->get_text("ZORVAT_SAVE").value_or("");
     if (!page_text.empty()) {
-      if (trimmed(page_text) == "{}") return;  // a fresh profile; the local file stays unread
+      if (trimmed(page_text) == "{}") return Loaded::DEFAULTS;  // a fresh profile; the local file stays unread
       text = std::move(page_text);
       from_page = true;
     }
   }
   if (!from_page) {
-    if (path.empty()) return;
+    if (path.empty()) return Loaded::DEFAULTS;
     auto file = FileSystem::read_text(path);
-    if (!file) return;
+    if (!file) return Loaded::DEFAULTS;
     text = std::move(*file);
   }
   Json parsed = Json::parse(text, nullptr, false);
-  if (!parsed.is_object()) {
-    if (!from_page) {
-      auto aside = FileSystem::move_aside(path, ".bad");
-      std::fprintf(stderr, "zorvat: the profile could not be read; %s, starting fresh\n",
-                   aside ? ("kept it as " + *aside).c_str() : "left it in place");
-    }
-    return;
+  if (parsed.is_object() && !ProfileRepair::too_deep(parsed)) {
+    apply(data, parsed);
+    return Loaded::PROFILE;
   }
-  apply(data, parsed);
+  if (from_page) {
+    std::fprintf(stderr,
+                 "zorvat: the profile from the page could not be read; playing on a fresh one, "
+                 "and the page's copy is left as it is for this session\n");
+    return Loaded::BAD_PAGE;
+  }
+  auto aside = FileSystem::move_aside(path, ".bad");
+  std::fprintf(stderr, "zorvat: the profile could not be read; %s, starting fresh\n",
+               aside ? ("kept it as " + *aside).c_str() : "left it in place");
+  return Loaded::BAD_FILE;
 }
 
 bool SaveFile::save(const SaveData& data, WebBridge* page, const std::string& path) {

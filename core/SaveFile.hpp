@@ -17,12 +17,21 @@ class SaveFile {
   // The profile file in the per-user data folder; empty when there is no such folder.
   static std::string default_path();
 
-  // Fills `data` at start-up. Saves nothing. A file that cannot be read as a record is moved
-  // aside (to FILE_NAME.bad, numbered when taken) so the next save never destroys it.
-  static void load(SaveData& data, WebBridge* page, const std::string& path);
+  enum class Loaded {
+    DEFAULTS,         // nothing to read, or the page asked for a fresh profile
+    PROFILE,          // read, repaired and migrated
+    BAD_FILE,         // the file was unreadable and is kept aside
+    BAD_PAGE,         // the page's profile was unreadable: its copy must not be saved over
+  };
+
+  // Fills `data` at start-up. Saves nothing. A file that cannot be read as a record (unparsable,
+  // not a record, nested past ProfileRepair::MAX_DEPTH) is moved aside (to FILE_NAME.bad,
+  // numbered when taken) so the next save never destroys it.
+  static Loaded load(SaveData& data, WebBridge* page, const std::string& path);
   // Lays a parsed record over the defaults and runs the repairs and migrations in order.
   static void apply(SaveData& data, const Json& parsed);
-  // Writes the whole profile, then hands it to the page. False when the file was not written.
+  // Writes the whole profile, then hands it to the page (none: no page call). False when the
+  // file was not written.
   static bool save(const SaveData& data, WebBridge* page, const std::string& path);
 };
 

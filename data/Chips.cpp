@@ -356,7 +356,7 @@ ChipGrant Chips::grant(SaveData& save, std::string_view id) {
   if (g.was >= top_mark(id)) {
     g.mark = g.was;
     g.credits = SPARE[static_cast<std::size_t>(clamped_rarity(d->rarity))];
-    save.set("credits", save.get_int("credits", 0) + g.credits);
+    save.add_count("credits", g.credits);
     return g;
   }
   g.mark = g.was + 1;

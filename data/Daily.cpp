@@ -98,7 +98,7 @@ int Daily::next_streak(SaveData& save, std::string_view today) {
   DailyState s = state(save);
   if (!today.empty() && s.last == today) return s.streak > 0 ? s.streak : 1;
   auto yesterday = day_before(today);
-  if (yesterday && s.last == *yesterday) return s.streak + 1;
+  if (yesterday && s.last == *yesterday) return SaveData::add_capped(s.streak, 1);
   return 1;
 }
 

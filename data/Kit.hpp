@@ -63,6 +63,9 @@ class Kit {
   // Upgrades that can be taken up to MAX_LEVEL times; every other one is taken once.
   static const std::array<std::string_view, 14> STACKS;
   static constexpr int MAX_LEVEL = 3;
+  // Different upgrades a pilot holds at once (the armory says "Up to 6 at once."); past it an
+  // offer only raises those held.
+  static constexpr int MAX_CHIPS = 6;
   struct Useless {
     std::string_view id;
     std::string_view gun_kind;
@@ -84,7 +87,8 @@ class Kit {
   // The row, or nullptr for an id the table lacks.
   static const RunUpgradeDef* find_chip(std::string_view id);
   static bool stacks(std::string_view id);
-  // Up to `count` distinct upgrades the pilot may still take, one generator call per id drawn.
+  // Up to `count` distinct upgrades the pilot may still take, one generator call per id drawn;
+  // with MAX_CHIPS already held, only those that can rise a level.
   // An empty `gun_kind` applies no kind rule.
   static ChipOffer roll_chips(std::span<const std::string> owned, int gun_rank, Rng& rng, int count = 3,
                               const Levels& levels = {}, std::string_view gun_kind = {});

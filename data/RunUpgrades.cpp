@@ -92,11 +92,14 @@ bool Kit::stacks(std::string_view id) { return std::find(STACKS.begin(), STACKS.
 ChipOffer Kit::roll_chips(std::span<const std::string> owned, int gun_rank, Rng& rng, int count,
                           const Levels& levels, std::string_view gun_kind) {
   std::vector<std::string_view> pool;
+  const bool full = static_cast<int>(owned.size()) >= MAX_CHIPS;
   for (const RunUpgradeDef& d : CHIPS) {
     if (std::find(owned.begin(), owned.end(), d.id) != owned.end()) {
       auto lv = levels.find(d.id);
       bool can_rise = lv != levels.end() && stacks(d.id) && lv->second < MAX_LEVEL;
       if (!can_rise) continue;
+    } else if (full) {
+      continue;
     }
     if (useless_with(d.id, gun_kind) || d.rank > gun_rank) continue;
     pool.push_back(d.id);

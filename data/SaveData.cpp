@@ -1,5 +1,7 @@
 #include "data/SaveData.hpp"
 
+#include <algorithm>
+
 namespace zorvat {
 
 Json SaveData::default_loadout() {
@@ -30,6 +32,16 @@ Json SaveData::defaults() {
   d["chips"] = Json::object();
   d["revive_tokens"] = 0;
   return d;
+}
+
+int SaveData::add_capped(std::int64_t have, std::int64_t add) {
+  // Both halves come from int readers, so the sum itself cannot overflow 64 bits.
+  return static_cast<int>(std::clamp<std::int64_t>(have + add, 0, COUNTER_MAX));
+}
+
+void SaveData::add_count(Json& rec, std::string_view key, int amount) {
+  if (!rec.is_object()) rec = Json::object();
+  rec[std::string(key)] = add_capped(json::get_int(rec, key, 0), amount);
 }
 
 }  // namespace zorvat

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,16 @@ namespace zorvat {
 class SaveData {
  public:
   SaveData() : root(defaults()) {}
+
+  // Every counter that only grows (credits, gun XP, the daily streak, the lifetime totals) stops
+  // here, so a long-lived or hand-edited profile never overflows; a profile holding it loads
+  // and saves as any other.
+  static constexpr int COUNTER_MAX = 999'999'999;
+  // have + add, kept within 0..COUNTER_MAX.
+  static int add_capped(std::int64_t have, std::int64_t add);
+  // Adds to a whole-number counter in `rec` (a missing one counts as 0), saturating.
+  static void add_count(Json& rec, std::string_view key, int amount);
+  void add_count(std::string_view key, int amount) { add_count(root, key, amount); }
 
   static Json defaults();
   static Json default_loadout();

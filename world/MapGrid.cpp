@@ -58,6 +58,8 @@ Vec2 MapGrid::ray_end(Vec2 a, Vec2 b) const {
 }
 
 std::vector<Vec2> MapGrid::find_path(Vec2 from, Vec2 to) {
+  // No path leads off the map, now that the nearest open cell of an outside point lies on it.
+  if (!inside(cell_of(to))) return {};
   GridCell start = nearest_open(cell_of(from)), end = nearest_open(cell_of(to));
   std::vector<Vec2> points = paths.find_point_path(start, end);
   if (!points.empty()) points.back() = to;
@@ -98,10 +100,15 @@ Vec2 MapGrid::open_spot(Vec2 point) const {
 
 GridCell MapGrid::nearest_open(GridCell cell) const {
   if (!is_wall(cell)) return cell;
+  // A point off the map searches from the map's edge, so what comes back is always on the map.
+  if (cols > 0 && lines > 0) cell = {std::clamp(cell.x, 0, cols - 1), std::clamp(cell.y, 0, lines - 1)};
+  if (!is_wall(cell)) return cell;
   for (int r = 1; r <= OPEN_RINGS; ++r)
     for (int y = cell.y - r; y <= cell.y + r; ++y)
       for (int x = cell.x - r; x <= cell.x + r; ++x)
         if (!is_wall({x, y})) return {x, y};
+  // Nothing open nearby: at least stay off the border ring.
+  if (cols > 2 && lines > 2) cell = {std::clamp(cell.x, 1, cols - 2), std::clamp(cell.y, 1, lines - 2)};
   return cell;
 }
 

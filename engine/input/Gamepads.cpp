@@ -23,6 +23,11 @@ void Gamepads::close(SDL_JoystickID id) {
   _open.erase(it);
 }
 
+void Gamepads::close_all() {
+  for (auto& [id, pad] : _open) SDL_GameControllerClose(pad);
+  _open.clear();
+}
+
 void Gamepads::open_connected() {
   if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
   for (int i = 0; i < SDL_NumJoysticks(); ++i) open(i);

@@ -17,6 +17,7 @@ class Gamepads {
   // Opens the controller at an SDL device index; returns its instance id, or -1.
   SDL_JoystickID open(int device_index);
   void close(SDL_JoystickID id);
+  void close_all();
   // Opens every controller already plugged in (they are not all announced by events).
   void open_connected();
   int count() const { return static_cast<int>(_open.size()); }

@@ -25,7 +25,9 @@ float rescale(float raw, float deadzone) {
 }
 }  // namespace
 
-Input::Input() = default;
+// The interface actions come with every input map, so menus answer keys and pads in the game
+// itself and not only where a test thought to add them.
+Input::Input() { _map.add_ui_actions(); }
 
 Input::~Input() {
   if (g_current == this) g_current = nullptr;

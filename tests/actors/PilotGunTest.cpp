@@ -82,6 +82,30 @@ TEST_F(PilotGun, RocketsFanExactlyAndHomeOnTheTarget) {
   EXPECT_NEAR(a.back(), 0.35f, 1e-4f);
 }
 
+TEST(PilotFan, ALoneShotFliesStraightAndSeveralShareTheSpread) {
+  struct Case { int i, count; float spread, want; };
+  const Case cases[] = {
+      {0, 1, 0.7f, 0.0f},   {0, 0, 0.7f, 0.0f},   {0, 2, 0.7f, -0.35f}, {1, 2, 0.7f, 0.35f},
+      {0, 3, 0.7f, -0.35f}, {1, 3, 0.7f, 0.0f},   {2, 3, 0.7f, 0.35f},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(Pilot::fan_offset(c.i, c.count, c.spread), c.want, 1e-6f) << c.i << " of " << c.count;
+}
+
+TEST_F(PilotGun, ALoneRocketFliesStraightAtItsTarget) {
+  Pilot* p = live_pilot({160, 400}, "rocket");
+  alerted({560, 400});
+  steps(1);
+  for (Bolt* b : bolts()) b->queue_free();
+  tree.step_frame(1.0 / 60.0);
+  p->gun.pellets = 1;
+  p->_fire_cd = 0.0f;
+  steps(1);
+  auto b = bolts();
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_NEAR(angle_of(b[0]->velocity), 0.0f, 1e-4f);
+}
+
 TEST_F(PilotGun, RailHitsEveryEnemyOnTheLineOnceAndStopsAtTheWall) {
   Pilot* p = live_pilot({160, 280}, "rail");
   FakeEnemy* near = alerted({500, 280});

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "data/Kit.hpp"
+
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -284,6 +288,17 @@ TEST_F(PilotFixture, UpGrowsByLevelAndAddChipStopsAtItsLimits) {
   EXPECT_EQ(p->chips, (std::vector<std::string>{"rapid", "pierce"}));
 }
 
+TEST_F(PilotFixture, SixDifferentUpgradesAtMostButHeldOnesStillRise) {
+  Pilot* p = add_pilot({200, 240});
+  for (const char* id : {"rapid", "heavy", "legs", "pierce", "lucky", "reach"}) EXPECT_TRUE(p->add_chip(id)) << id;
+  EXPECT_FALSE(p->can_add_chip("shield"));
+  EXPECT_FALSE(p->add_chip("shield"));
+  EXPECT_EQ(p->chips.size(), static_cast<std::size_t>(Kit::MAX_CHIPS));
+  EXPECT_TRUE(p->add_chip("rapid"));  // a seventh pick may still raise one held
+  EXPECT_EQ(p->chip_level("rapid"), 2);
+  EXPECT_FALSE(p->add_chip("pierce"));
+}
+
 TEST_F(PilotFixture, RunUpgradesAndMechChipsShapeTheStats) {
   Pilot* p = add_pilot({200, 240}, Json{{"gun", "pulse"},
                                         {"kchips", {{"steady", 3}, {"quickseal", 9}, {"dragon", 1}, {"overheat", 1}}}});
@@ -388,4 +403,42 @@ TEST_F(PilotFixture, GrenadesRefillOneAtATime) {
   seconds(p->gadget_cooldown());
   EXPECT_EQ(p->grenades, 2);
   EXPECT_FLOAT_EQ(p->gadget_cd, 0);
+}
+
+TEST_F(PilotFixture, ARemotePilotBelievesOnlyReportsItCouldHaveReached) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case { const char* label; Vec2 report; bool moves; };
+  const Case cases[] = {
+      {"a walking step", {210, 240}, true},
+      {"a dash step", {200 + Pilot::DASH_SPEED / 60.0f, 240}, true},
+      {"not a number", {nan, 240}, false},
+      {"infinite", {200, inf}, false},
+      {"off the map", {-30, 240}, false},
+      {"past the map's far edge", {200, 10000}, false},
+      {"across the room at once", {420, 240}, false},
+  };
+  for (const auto& c : cases) {
+    Pilot* p = add_pilot({200, 240});
+    p->net_role = Pilot::ROLE_REMOTE;
+    p->net_pos = c.report;
+    seconds(1.0 / 60.0);
+    EXPECT_EQ(p->position != Vec2(200, 240), c.moves) << c.label;
+    EXPECT_TRUE(std::isfinite(p->position.x) && std::isfinite(p->position.y)) << c.label;
+    world->remove_child(p);
+  }
+}
+
+TEST_F(PilotFixture, ARemotePilotSlidesAlongWallsAndKeepsOneDashClock) {
+  // Reports walking straight through the pillar (x 480-560) are followed only up to its face.
+  Pilot* p = add_pilot({400, 240});
+  p->net_role = Pilot::ROLE_REMOTE;
+  p->_since_dash = 0.0f;
+  for (int i = 1; i <= 60; ++i) {
+    p->net_pos = {400.0f + 5.0f * static_cast<float>(i), 240.0f};
+    seconds(1.0 / 60.0);
+    ASSERT_LE(p->position.x, 480.0f - Pilot::RADIUS + 0.5f) << "step " << i;
+  }
+  EXPECT_NEAR(p->position.y, 240.0f, 0.5f);
+  EXPECT_NEAR(p->_since_dash, 1.0f, 1e-3f);  // once per step, not twice
 }

@@ -193,6 +193,25 @@ TEST_F(OrdnanceTest, GravMineArmsPullsAndBlows) {
   EXPECT_FALSE(live(mine));
 }
 
+TEST_F(OrdnanceTest, GravMineStaysWhereItLandedWhenTheThrowerWalksBehindAWall) {
+  // Thrown from below the wall block (x 800-880, y 240-320), then the thrower walks round to
+  // its far side: the mine must not slide back through the block toward them.
+  Pilot& p = pilot({950, 440});
+  const Vec2 landing{1000, 280};
+  grenade(p, "grav", landing);
+  steps(10);
+  p.position = {200, 280};
+  steps(21);
+  Mine* mine = nullptr;
+  for (const auto& c : world->children())
+    if (auto* m = dynamic_cast<Mine*>(c.get())) mine = m;
+  ASSERT_NE(mine, nullptr);
+  steps(5);
+  EXPECT_EQ(mine->_state, Mine::ARMED);
+  EXPECT_LT(mine->position.distance_to(landing), 1.0f) << mine->position.x << ", " << mine->position.y;
+  EXPECT_LT(mine->target.distance_to(landing), 1.0f);
+}
+
 class MissileTest : public OrdnanceTest {
  protected:
   Missile* missile(Pilot& p, EnemyBody* target, Vec2 at, const MissileDef& def, int i, int n) {

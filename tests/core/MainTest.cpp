@@ -27,7 +27,7 @@ class Stub : public Node {
 
 class RouterFixture : public zorvat::test::ProfileFixture {
  protected:
-  void build(std::vector<std::string> args = {}) {
+  void build(std::vector<std::string> args = {}, bool worlds_place_pilots = false) {
     auto page = std::make_unique<FakeWebBridge>();
     fake = page.get();
     fake->define_function("zorvatGuestDone");
@@ -54,6 +54,7 @@ class RouterFixture : public zorvat::test::ProfileFixture {
     s.is_world = [](Node* n) { return n->get_name() == "world"; };
     s.finish_world = [](Node* n) { static_cast<Stub*>(n)->finished = true; };
     s.training_step = [](Node*) { return 0; };
+    s.worlds_place_pilots = worlds_place_pilots;
     main = tree.root()->add_child(std::make_unique<Main>(*game, *net, std::move(s), std::move(args)));
   }
   std::string current() { return main->current() ? main->current()->get_name() : ""; }
@@ -90,9 +91,11 @@ TEST_F(RouterFixture, SwapUnpausesFreesTheOldScreenAndRestartsTheFade) {
   build();
   run(0.2);
   tree.set_pause(true);
+  tree.set_time_scale(0.05);  // a hit-stop still running when the player left
   Handle<Node> old(main->current());
   main->show_settings();
   EXPECT_FALSE(tree.is_paused());
+  EXPECT_DOUBLE_EQ(tree.time_scale(), 1.0);
   EXPECT_FLOAT_EQ(main->fade_alpha(), 1.0f);  // from opaque again, mid-fade
   run(0.1);
   EXPECT_FALSE(old);
@@ -194,6 +197,22 @@ TEST_F(RouterFixture, SmokeRunPrintsItsLinesAndWritesNothing) {
   game->save();  // seed_override stays set: still nothing written
   EXPECT_FALSE(FileSystem::exists(path));
   for (const auto& c : fake->calls()) EXPECT_NE(c.name, "zorvatSave");
+}
+
+TEST_F(RouterFixture, SmokeRunReportsAFailingLineAsAFailureAndEndsNonZero) {
+  // Worlds that should place pilots but place none: every mission line fails.
+  build({"smoke"}, true);
+  ::testing::internal::CaptureStdout();
+  run(60.0);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(tree.quit_requested());
+  EXPECT_EQ(tree.exit_code(), 1);
+  EXPECT_EQ(out.find("SMOKE ok"), std::string::npos) << out;
+  for (auto id : Maps::ORDER)
+    EXPECT_NE(out.find("SMOKE FAIL " + std::string(id) + " pilots=0 enemies=0\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("SMOKE FAIL training pilots=0 lesson=0\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("SMOKE FAIL daily "), std::string::npos) << out;
+  EXPECT_EQ(out.substr(out.size() - 11), "SMOKE done\n");
 }
 
 TEST_F(RouterFixture, MusicFollowsTheMissionType) {

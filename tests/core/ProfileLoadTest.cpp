@@ -236,3 +236,93 @@ TEST_F(ProfileFixture, RandomAndTruncatedProfilesNeverBreakTheLoad) {
     for (int n = 1; n < 5; ++n) std::filesystem::remove(path + ".bad." + std::to_string(n));
   }
 }
+
+TEST_F(ProfileFixture, ProfilesNestedPastTheBoundAreKeptAsideAndTheGameStarts) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string deep_record = [] {
+    std::string s;
+    for (int i = 0; i < 100000; ++i) s += "{\"a\":";
+    return s + "1" + std::string(100000, '}');
+  }();
+  struct Case { const char* label; std::string text; };
+  const Case cases[] = {
+      {"nested lists under a key", R"({"owned": {}, "credits": 5, "junk": )" + deep + "}"},
+      {"nested records under a key", R"({"owned": {}, "credits": 5, "junk": )" + deep_record + "}"},
+      {"nested lists in the loadout", R"({"owned": {}, "loadout": {"callins": )" + deep + "}}"},
+      {"one level past the bound", R"({"junk": )" + std::string(64, '[') + std::string(64, ']') + "}"},
+  };
+  for (const auto& c : cases) {
+    write_file(c.text);
+    auto g = desktop_game();
+    g->load_save();
+    EXPECT_EQ(g->data.get_int("credits", -1), 0) << c.label;
+    EXPECT_FALSE(g->data.has("junk")) << c.label;
+    EXPECT_FALSE(FileSystem::exists(path)) << c.label;
+    EXPECT_EQ(FileSystem::read_text(path + ".bad").value_or(""), c.text) << c.label;
+    g->save();
+    EXPECT_TRUE(FileSystem::exists(path)) << c.label;
+    std::filesystem::remove(path + ".bad");
+  }
+  // At the bound itself the profile still loads, odd key and all.
+  write_file(R"({"owned": {}, "credits": 5, "junk": )" + std::string(63, '[') + std::string(63, ']') + "}");
+  auto g = desktop_game();
+  g->load_save();
+  EXPECT_EQ(g->data.get_int("credits", -1), 5);
+  EXPECT_TRUE(g->data.has("junk"));
+}
+
+TEST_F(ProfileFixture, AnUnreadablePageProfileIsReportedAndNeverSavedOver) {
+  const char* unreadable[] = {"{not json", "[1, 2]", "\"text\""};
+  for (const char* text : unreadable) {
+    FakeWebBridge* page = nullptr;
+    auto g = web_game(page);
+    page->define_function("zorvatSave");
+    page->set_global("ZORVAT_SAVE", std::string(text));
+    ::testing::internal::CaptureStderr();
+    g->load_save();
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("the profile from the page could not be read"), std::string::npos) << text;
+    g->data.set("credits", 40);
+    g->save();
+    g->save();
+    EXPECT_TRUE(page->calls().empty()) << text << ": the page's copy was saved over";
+    EXPECT_TRUE(FileSystem::exists(path)) << text << ": the local file is still written";
+    std::filesystem::remove(path);
+  }
+  // A readable page profile is still handed back after every save.
+  FakeWebBridge* page = nullptr;
+  auto g = web_game(page);
+  page->define_function("zorvatSave");
+  page->set_global("ZORVAT_SAVE", std::string(R"({"owned": {}, "credits": 7})"));
+  g->load_save();
+  g->save();
+  ASSERT_EQ(page->calls().size(), 1u);
+  EXPECT_EQ(page->calls()[0].name, "zorvatSave");
+}
+
+TEST_F(ProfileFixture, CountersAtTheirMaximumLoadAndSave) {
+  const int max = SaveData::COUNTER_MAX;
+  Json profile = {{"owned", Json::object()},
+                  {"credits", max},
+                  {"mastery", {{"pulse", max}}},
+                  {"lifetime", {{"kills", max}, {"takedowns", max}, {"wins", max}, {"missions", max}}},
+                  {"daily", {{"last", "2026-01-01"}, {"streak", max}}}};
+  write_file(profile.dump());
+  auto g = desktop_game();
+  g->load_save();
+  EXPECT_EQ(g->data.get_int("credits", 0), max);
+  EXPECT_EQ(g->gun_xp("pulse"), max);
+  EXPECT_EQ(g->gun_rank("pulse"), 10);
+  g->save();
+  auto again = desktop_game();
+  again->load_save();
+  for (const char* key : {"credits", "mastery", "lifetime", "daily"})
+    EXPECT_EQ(again->data.root[key], profile[key]) << key;
+}
+
+TEST_F(ProfileFixture, CallsignIsCleanedWhenTheProfileIsRead) {
+  write_file(R"({"owned": {}, "callsign": "  NEON\u0007 VIPER|9|9\nTHAT GOES ON AND ON AND ON"})");
+  auto g = desktop_game();
+  g->load_save();
+  EXPECT_EQ(g->data.get_text("callsign", "?"), "NEON VIPER99THAT GOES ON");
+}

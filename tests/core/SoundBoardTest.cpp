@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/Art.hpp"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -182,6 +184,8 @@ TEST_F(SoundFixture, StartUpMakesActionsAndConnectsSfx) {
   game->start_up(actions, std::make_unique<Audio>(std::move(device), SoundBoard::SOUND_PLAYERS), dir.string());
   ::testing::internal::GetCapturedStderr();
   Theme::set_default(nullptr);
+  EXPECT_EQ(Art::root(), dir.string() + "/art");  // the art follows the same root
+  Art::set_root("assets/art");
   EXPECT_TRUE(actions.has_action("move_up"));
   game->sfx.emit("deploy");
   EXPECT_EQ(sound_plays(), 1);

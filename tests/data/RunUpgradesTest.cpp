@@ -74,6 +74,23 @@ TEST(RunUpgrades, StackingUpgradesReturnUntilLevelThree) {
   EXPECT_FALSE(Kit::stacks("lucky"));
 }
 
+TEST(RunUpgrades, SixHeldOnlyRiseInLevel) {
+  // Five held: anything still comes; six held: only the stacking ones below level 3 come back.
+  const std::vector<std::string> five = {"rapid", "heavy", "legs", "pierce", "lucky"};
+  std::vector<std::string> six = five;
+  six.push_back("reach");
+  const Kit::Levels levels = {{"rapid", 1}, {"heavy", 3}, {"legs", 2}, {"pierce", 1}, {"lucky", 1}, {"reach", 1}};
+  std::set<std::string> open = pool(10, "", five, levels);
+  EXPECT_TRUE(open.count("reach"));
+  EXPECT_TRUE(open.count("shield"));
+  std::set<std::string> full = pool(10, "", six, levels);
+  std::set<std::string> want;
+  for (const auto& id : six)
+    if (Kit::stacks(id) && levels.at(id) < Kit::MAX_LEVEL) want.insert(id);
+  EXPECT_FALSE(want.empty());
+  EXPECT_EQ(full, want);
+}
+
 TEST(RunUpgrades, EverythingMaxedGivesAnEmptyOfferWithoutDrawing) {
   std::vector<std::string> owned;
   Kit::Levels levels;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/ProfileRepair.hpp"
 #include "data/SaveData.hpp"
 #include "data/Shop.hpp"
 
@@ -17,20 +18,12 @@ bool holds(const Json* list, const char* id) {
   return false;
 }
 
-// The profile side of start-up, in the order the game runs it: keys laid over the defaults,
-// the old-save migration when `owned` is missing, the swarm note, then the loadout repair.
+// The profile side of start-up, through the game's own load: keys laid over the defaults, the
+// old-save migration when `owned` is missing, the swarm note, then the loadout repair.
 SaveData load(const std::string& text) {
   SaveData s;
   Json parsed = Json::parse(text, nullptr, false);
-  if (!parsed.is_object()) return s;
-  for (auto& [k, v] : parsed.items()) s.root[k] = v;
-  if (!parsed.contains("owned")) Shop::migrate_old_save(s);
-  const Json* loadout = s.find("loadout");
-  const Json* owned = s.find("owned");
-  bool swarm = (loadout && json::get_text(*loadout, "zorvation", "") == "swarm") ||
-               (owned && holds(json::find(*owned, "zorvation"), "swarm"));
-  if (swarm) s.set("had_swarm", true);
-  Shop::fix_loadout(s);
+  if (parsed.is_object()) ProfileRepair::apply(s, parsed);
   return s;
 }
 

@@ -137,8 +137,8 @@ TEST(MapGridOpen, NearestOpenScansRingsFromTheTopLeft) {
       {"ring 1 takes a later cell when the corner is wall", {"#.#", "###", "..."}, {1, 1}, {1, 0}},
       {"ring 2", {".......", ".#####.", ".#####.", ".#####.", "......."}, {3, 2}, {1, 0}},
       {"cells outside the map are skipped", {"##.", "##.", "..."}, {0, 0}, {2, 0}},
-      {"outside cell finds the map", {"...", "...", "..."}, {-2, 1}, {0, 0}},
-      {"nothing within three rings", {".########", "#########", "#########", "#########", "#########"}, {4, 4}, {4, 4}},
+      {"outside cell takes the nearest edge cell", {"...", "...", "..."}, {-2, 1}, {0, 1}},
+      {"nothing within three rings", {".########", "#########", "#########", "#########", "#########"}, {4, 4}, {4, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,11 +147,37 @@ TEST(MapGridOpen, NearestOpenScansRingsFromTheTopLeft) {
   }
 }
 
+TEST(MapGridOpen, SpotsFarOffTheMapComeBackInsideIt) {
+  Map m(walled(12, 9));
+  struct Case { const char* name; Vec2 point; };
+  const Case cases[] = {
+      {"far left", {-5000.0f, 300.0f}},       {"far below right", {90000.0f, 90000.0f}},
+      {"just above", {200.0f, -1.0f}},        {"huge", {3.0e30f, -3.0e30f}},
+      {"not a number", {std::numeric_limits<float>::quiet_NaN(), 100.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Vec2 spot = m.grid.open_spot(c.point);
+    GridCell cell = MapGrid::cell_of(spot);
+    EXPECT_GE(cell.x, 1);
+    EXPECT_GE(cell.y, 1);
+    EXPECT_LE(cell.x, 10);
+    EXPECT_LE(cell.y, 7);
+    EXPECT_FALSE(m.grid.is_wall(cell));
+    GridCell near = m.grid.nearest_open(MapGrid::cell_of(c.point));
+    EXPECT_TRUE(near.x >= 0 && near.y >= 0 && near.x < m.grid.cols && near.y < m.grid.lines);
+  }
+  // Solid rock all round: the fallback keeps off the border and on the map.
+  Map rock(std::vector<std::string>(6, std::string(8, '#')));
+  GridCell stuck = rock.grid.nearest_open({-400, 900});
+  EXPECT_EQ(stuck, (GridCell{1, 4}));
+}
+
 TEST(MapGridOpen, OpenSpotKeepsOpenPointsAndSnapsWallPoints) {
   Map m({"...", ".#.", "..."});
   EXPECT_EQ(m.grid.open_spot({130, 10}), (Vec2{130, 10}));  // not moved to its cell's centre
   EXPECT_EQ(m.grid.open_spot({100, 100}), center(0, 0));
-  EXPECT_EQ(m.grid.open_spot({-10, 100}), center(0, 0));
+  EXPECT_EQ(m.grid.open_spot({-10, 100}), center(0, 1));  // the nearest cell on the map
 }
 
 TEST(MapGridChars, FirstCellTopToBottomThenLeftmost) {
@@ -175,6 +201,7 @@ TEST(MapGridPaths, PathCases) {
       {"no diagonal between two walls", {".#", "#."}, {40, 40}, {120, 120}, {}},
       {"walled off", {".#."}, {40, 40}, {200, 40}, {}},
       {"target far outside", {"..."}, {40, 40}, {-900, -900}, {}},
+      {"target just outside", {"..."}, {40, 40}, {-10, 40}, {}},
       {"goes around a wall", {"...", "##.", "..."}, {40, 200}, {40, 40},
        // No cutting past the wall's corner cells.
        {center(0, 2), center(1, 2), center(2, 2), center(2, 1), center(2, 0), center(1, 0), {40, 40}}},

@@ -13,6 +13,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/input/InputStepper.hpp"
 #include "engine/web/NullWebBridge.hpp"
+#include "actors/Bolt.hpp"
 #include "world/World.hpp"
 
 using namespace zorvat;
@@ -319,4 +320,18 @@ TEST_F(MissionFixture, EveryMapPlacesOnePilotAndFinishedStopsTheClock) {
     EXPECT_DOUBLE_EQ(w->elapsed, 0.0);
     tree.root()->remove_child(w);
   }
+}
+
+TEST_F(MissionFixture, ShotsJoinTheActorLayer) {
+  World* w = tree.root()->add_child(make_world("earth_01", 1));
+  ASSERT_TRUE(w->actors);
+  input.action_press("fire");
+  tree.step_fixed(3);
+  input.action_release("fire");
+  int in_layer = 0, at_root = 0;
+  for (const auto& c : w->actors->children()) in_layer += dynamic_cast<Bolt*>(c.get()) ? 1 : 0;
+  for (const auto& c : w->children()) at_root += dynamic_cast<Bolt*>(c.get()) ? 1 : 0;
+  EXPECT_GT(in_layer, 0);
+  EXPECT_EQ(at_root, 0);
+  EXPECT_EQ(&w->actor_layer(), w->actors.get());
 }
