@@ -482,8 +482,9 @@ TEST_F(ArmoryTest, ListRowsKeepNamesBadgesFramesAndThumbnailsApart) {
       const Rect2 content = b->get_style(Button::State::NORMAL).content_rect({box.position, box.size});
       const float text_w = game->font_display->measure(b->get_text(), 20).x;  // the rows' face and size
       const float text_right = std::min(content.position.x + text_w, content.position.x + content.size.x);
-      if (auto* badge = child_named(b, "Badge"))
+      if (auto* badge = child_named(b, "Badge")) {
         EXPECT_LE(text_right, badge->get_global_rect().position.x) << tab << " " << id;
+      }
       if (tab == "paint" || tab == "parts") {
         auto* icon = dynamic_cast<Control*>(b->get_parent()->get_child(0));
         ASSERT_NE(icon, nullptr);
