@@ -76,13 +76,13 @@ void then_armory(Node* n, Game&, const std::string& tab) {
   if (Hangar* h = hub(n)) h->open_workshop(tab);
 }
 
-// The assets folder: beside the program (an installed game), one up from it (build/shot in
-// the source tree), else under the current folder.
+// The assets folder: beside the program (an installed game), one or two up from it (build/shot
+// and the test programs under build/tests in the source tree), else under the current folder.
 std::string find_assets() {
   if (char* base = SDL_GetBasePath()) {
     std::string dir = base;
     SDL_free(base);
-    for (const char* rel : {"assets", "../assets"}) {
+    for (const char* rel : {"assets", "../assets", "../../assets"}) {
       std::string p = FileSystem::join(dir, rel);
       if (FileSystem::exists(FileSystem::join(p, "art"))) return p;
     }

@@ -65,9 +65,21 @@ void expect_picture(const std::string& spec, int w, int h) {
   EXPECT_LT(magenta, px.size() / 4 / 100) << spec;
 }
 
-TEST(Shot, TheHubAndAMissionRenderWithContent) {
+// Started from another folder, the tool still finds the art beside itself.
+TEST(Shot, TheHubAndAMissionRenderWithContentFromAnyFolder) {
+  const auto here = std::filesystem::current_path();
+  const auto elsewhere = std::filesystem::path(testing::TempDir()) / "shot-cwd";
+  std::filesystem::create_directories(elsewhere);
+  std::filesystem::current_path(elsewhere);
   expect_picture("hub", 640, 360);
   expect_picture("mission:earth_01", 480, 270);
+  std::filesystem::current_path(here);
+}
+
+TEST(Shot, AFileThatCannotBeWrittenFails) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Shot::run({"title", "320x180", "/nonexistent-folder/out.png"}), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write"), std::string::npos);
 }
 
 }  // namespace
