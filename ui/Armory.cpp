@@ -298,6 +298,9 @@ Button* Armory::_add_row(std::unique_ptr<Control> icon, const std::string& id, c
   if (id == selected) {
     auto look = Style::box(frame.with_alpha(0.18f), frame, 2.0f, 12.0f);
     for (auto s : {Button::State::NORMAL, Button::State::HOVER}) btn->set_style(s, look);
+    // The selected row holds the focus after every rebuild: its focus frame is the tab's
+    // colour, brighter and heavier, so the selection still shows.
+    btn->set_style(Button::State::FOCUS, Style::box(Color{0.0f, 0.0f, 0.0f, 0.0f}, frame.lightened(0.3f), 3.0f, 12.0f));
     _sel_btn = btn;
   }
   if (!b.text.empty()) {
@@ -320,9 +323,17 @@ Button* Armory::_add_row(std::unique_ptr<Control> icon, const std::string& id, c
     tag->mouse_filter = MouseFilter::IGNORE;
     tag->set_anchors_preset(Preset::CENTER_RIGHT);
     tag->set_grow(Grow::BEGIN, Grow::BOTH);
-    tag->set_offset(SIDE_RIGHT, -12.0f);
-    tag->set_offset(SIDE_LEFT, -12.0f);
+    tag->set_offset(SIDE_RIGHT, -BADGE_INSET);
+    tag->set_offset(SIDE_LEFT, -BADGE_INSET);
     tag->set_name("Badge");
+    // The name is clipped short of the badge instead of running under it.
+    const float keep = BADGE_INSET + tag->get_combined_minimum_size().x + BADGE_GAP;
+    for (auto st : {Button::State::NORMAL, Button::State::HOVER, Button::State::PRESSED, Button::State::FOCUS,
+                    Button::State::DISABLED}) {
+      auto look = std::make_shared<StyleBoxFlat>(btn->get_style(st));
+      look->content_margin[StyleBoxFlat::RIGHT] = std::max(look->content_margin[StyleBoxFlat::RIGHT], keep);
+      btn->set_style(st, look);
+    }
     btn->add_child(std::move(tag));
   }
   btn->pressed.connect(this, [this, id] { select(id); });
@@ -372,6 +383,10 @@ void Armory::_fill_list() {
         thumb->preview(paint, fitted);
         thumb->set_custom_minimum_size({ROW_ICON_PX, ROW_ICON_PX});
         auto frame = Style::panel(Style::PANEL_BG, t->color.with_alpha(0.5f));
+        // A square frame: the panel's wide side margins would make it 92 x 76.
+        auto look = Style::box(Style::PANEL_BG, t->color.with_alpha(0.5f), 2.0f, 14.0f);
+        look->set_content_margin_all(THUMB_MARGIN);
+        frame->set_style(look);
         frame->set_custom_minimum_size({ROW_ICON_PX, ROW_ICON_PX});
         auto* f = frame.get();
         f->add_child(std::move(thumb));

@@ -32,6 +32,9 @@ class Armory : public Control {
   static constexpr std::string_view TITLE = "ARMORY";
   static constexpr std::string_view SUBTITLE = "BUY NEW GEAR WITH CREDITS · EQUIP WHAT YOU OWN";
   static constexpr float ROW_ICON_PX = 56.0f;
+  static constexpr float THUMB_MARGIN = 4.0f;  // around a try-on thumbnail, on every side
+  static constexpr float BADGE_INSET = 12.0f;  // from the row button's right end
+  static constexpr float BADGE_GAP = 8.0f;     // between a row's name and its badge
 
   // What a list row carries at its right end. Empty text: no badge.
   struct Badge {

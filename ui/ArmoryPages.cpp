@@ -212,6 +212,16 @@ void ArmoryPages::build(Armory& ws, std::string_view tab, const std::string& id)
   Game& game = ws.game();
   VBox* pane = ws._detail_box();
   const Color col = color_of(tab, id);
+  // A missile's turntable stands at the end of the head and the rows run beside it, so its
+  // height does not push them out of sight.
+  HBox* split = nullptr;
+  if (tab == "missile") {
+    split = pane->make_child<HBox>();
+    split->set_separation(16.0f);
+    pane = split->make_child<VBox>();
+    pane->set_h_size_flags(Control::SIZE_EXPAND_FILL);
+    pane->set_separation(ws._detail_box()->get_separation());
+  }
   auto* head = pane->make_child<HBox>();
   head->set_separation(16.0f);
   if (tab == "paint" || tab == "parts") {
@@ -252,7 +262,8 @@ void ArmoryPages::build(Armory& ws, std::string_view tab, const std::string& id)
     look->facing = 4;
     look->set_custom_minimum_size({320.0f, 340.0f});
     look->preview(Paint::current(game.data), Parts::current(game.data));
-    head->add_child(std::move(look));
+    look->set_v_size_flags(Control::SIZE_SHRINK_BEGIN);
+    split->add_child(std::move(look));
   }
 
   auto note = [&](std::string s) {

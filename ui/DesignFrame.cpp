@@ -9,10 +9,15 @@ DesignFrame::DesignFrame() : Control("DesignFrame") {
   mouse_filter = MouseFilter::IGNORE;
 }
 
-float DesignFrame::design_scale() const {
-  Vec2 s = get_size();
-  if (s.x <= 0.0f || s.y <= 0.0f) return 1.0f;
-  return std::min({1.0f, s.x / MIN_W, s.y / MIN_H});
+Control* DesignFrame::stage(Control& parent) {
+  auto* stage = parent.make_child<DesignFrame>()->make_child<Control>("Stage");
+  stage->mouse_filter = MouseFilter::IGNORE;
+  return stage;
+}
+
+float DesignFrame::scale_for(Vec2 size) {
+  if (size.x <= 0.0f || size.y <= 0.0f) return 1.0f;
+  return std::max(MIN_SCALE, std::min(size.x / DESIGN_W, size.y / DESIGN_H));
 }
 
 Vec2 DesignFrame::design_size() const { return get_size() * (1.0f / design_scale()); }

@@ -114,8 +114,6 @@ void Hangar::ready() {
   _build_picker(right);
   auto* deploy = right->add_child(Style::button(_game(), "DEPLOY", true, 38));
   deploy->set_custom_minimum_size({0.0f, DEPLOY_HEIGHT});
-  deploy->set_style(Button::State::DISABLED, Style::box(Palette::AMBER.darkened(0.72f), Palette::AMBER.darkened(0.45f)));
-  deploy->set_font_color(Button::State::DISABLED, Palette::AMBER.darkened(0.3f));
   deploy->pressed.connect(this, [this] { open_loadout(false); });
   _deploy = deploy;
   _build_daily(right);
@@ -377,7 +375,7 @@ Loadout* Hangar::open_loadout(bool daily) {
     // Opened from the city map, the loadout goes back to the map, which still covers the hub.
     if (_frame && !_map) _frame->show();
     refresh_credits();
-    if (_deploy) _deploy->grab_focus();
+    if (_deploy && !_map) _deploy->grab_focus();
   });
   return out;
 }

@@ -39,7 +39,7 @@ class Hangar : public Control {
   static constexpr std::array<std::string_view, 11> LEVEL_NAMES = {
       "", "Training run", "Easy", "Normal", "Normal+", "Hard", "Hard+", "Very hard", "Brutal", "Brutal+", "Legend"};
   static constexpr float TILE_HEIGHT = 112.0f;
-  static constexpr float COLUMN_MIN_WIDTH = 520.0f;
+  static constexpr float COLUMN_MIN_WIDTH = 548.0f;  // the longest card heading fits whole
   static constexpr float DEPLOY_HEIGHT = 84.0f;
   static constexpr float DAILY_HEIGHT = 62.0f;
   enum Tile { TILE_MAP, TILE_ARMORY, TILE_COOP, TILE_TRAINING };

@@ -340,7 +340,9 @@ void Loadout::process(double) {
 }
 
 void Loadout::launch() {
-  if (!main || _closed) return;
+  // The router frees this screen only at the end of the frame; one mission per loadout.
+  if (!main || _closed || _launched) return;
+  _launched = true;
   _game().save();
   if (coop) {
     close();

@@ -118,6 +118,7 @@ class Loadout : public Control {
   Handle<Label> _chips, _note, _mission;
   Handle<Control> _workshop, _frame;
   bool _closed = false;
+  bool _launched = false;
 };
 
 }  // namespace zorvat

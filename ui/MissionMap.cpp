@@ -201,7 +201,7 @@ void MissionMap::_build_top(Control* layer) {
   daily->set_custom_minimum_size({140.0f, 56.0f});
   daily->set_v_size_flags(SIZE_SHRINK_CENTER);
   daily->pressed.connect(this, [this] {
-    if (hangar) _over_loadout(hangar->open_loadout(true));
+    if (hangar) _over_loadout(hangar->open_loadout(true), _daily.get());
   });
   _daily = daily;
 }
@@ -362,8 +362,6 @@ void MissionMap::_build_panel() {
   const char* label = training ? "START TRAINING" : (open ? "DEPLOY" : "LOCKED");
   auto* primary = box->add_child(Style::button(game, label, true, 32));
   primary->set_custom_minimum_size({0.0f, 64.0f});
-  primary->set_style(Button::State::DISABLED, Style::box(Palette::AMBER.darkened(0.72f), Palette::AMBER.darkened(0.45f)));
-  primary->set_font_color(Button::State::DISABLED, Palette::AMBER.darkened(0.3f));
   primary->set_disabled(!training && !open);
   primary->pressed.connect(this, [this] { deploy(); });
   _primary = primary;
@@ -378,14 +376,20 @@ void MissionMap::set_level(int level) {
   if (_level_info) _level_info->set_text(Hangar::level_line(t));
 }
 
-void MissionMap::_over_loadout(Loadout* l) {
+void MissionMap::_over_loadout(Loadout* l, Button* opener) {
   if (!l) return;
   // The loadout covers the map; hidden, the map keeps its keys and focus out of the way.
   hide();
-  l->back.connect(this, [this] {
+  Handle<Button> from(opener);
+  l->back.connect(this, [this, from] {
     show();
     _refresh_credits();
-    if (_primary && !_primary->is_disabled()) _primary->grab_focus();
+    // Back to the button that opened it; DEPLOY of a locked node cannot hold the focus.
+    for (Button* b : {from.get(), _primary.get(), _daily.get(), _back.get()})
+      if (b && !b->is_disabled()) {
+        b->grab_focus();
+        break;
+      }
   });
 }
 
@@ -398,7 +402,7 @@ void MissionMap::deploy() {
   if (!Maps::in_campaign(selected) || !is_open(selected)) return;
   _game().data.set("mission", selected);
   _game().save();
-  _over_loadout(hangar->open_loadout(false));
+  _over_loadout(hangar->open_loadout(false), _primary.get());
 }
 
 void MissionMap::close() {

@@ -103,7 +103,8 @@ class MissionMap : public Control {
   void _build_panel();
   void _refresh_nodes();
   void _refresh_credits();
-  void _over_loadout(Loadout* loadout);
+  // Hides the map under a loadout; when it goes back, the focus returns to `opener`.
+  void _over_loadout(Loadout* loadout, Button* opener);
 
   Handle<MapBoard> _board;
   Handle<Panel> _info, _credits_pill;

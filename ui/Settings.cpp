@@ -16,7 +16,7 @@
 #include "engine/ui/Theme.hpp"
 #include "engine/ui/VBox.hpp"
 #include "engine/web/WebBridge.hpp"
-#include "ui/ScreenScale.hpp"
+#include "ui/DesignFrame.hpp"
 #include "ui/Style.hpp"
 
 namespace zorvat {
@@ -46,10 +46,10 @@ void show_toggle(Button& b, bool on) {
   for (auto st : {Button::State::NORMAL, Button::State::HOVER, Button::State::FOCUS}) b.set_font_color(st, c);
 }
 
-std::shared_ptr<Theme> slider_theme(const ScreenScale& s) {
+std::shared_ptr<Theme> slider_theme() {
   auto t = std::make_shared<Theme>(*Theme::get_default());
-  t->slider_grabber_size = s.px(26.0f);
-  t->slider_track_height = std::max(4.0f, s.px(8.0f));
+  t->slider_grabber_size = 26.0f;
+  t->slider_track_height = 8.0f;
   t->slider_track = *Style::box(Color::hex("#16222C"), Style::PANEL_BORDER, 1.0f, 4.0f);
   t->slider_track.set_content_margins(0, 0, 0, 0);
   t->slider_fill = *Style::box(Palette::CYAN.darkened(0.15f), Palette::CYAN, 1.0f, 4.0f);
@@ -59,17 +59,6 @@ std::shared_ptr<Theme> slider_theme(const ScreenScale& s) {
   t->slider_focus = *Style::box(Color{0, 0, 0, 0}, Palette::CYAN, 2.0f, 10.0f);
   t->slider_focus.set_content_margins(0, 0, 0, 0);
   return t;
-}
-
-// The kit's header is drawn for the full-size window; shrink it with the rest.
-void scale_header(HBox& header, const ScreenScale& s) {
-  header.set_separation(s.px(14.0f));
-  for (const auto& child : header.children()) {
-    if (auto* bar = dynamic_cast<Panel*>(child.get())) bar->set_custom_minimum_size(s.px(6.0f, 46.0f));
-    if (auto* col = dynamic_cast<VBox*>(child.get()))
-      for (const auto& l : col->children())
-        if (auto* label = dynamic_cast<Label*>(l.get())) label->set_font_size(s.pt(40));
-  }
 }
 
 }  // namespace
@@ -98,21 +87,7 @@ Game* Settings::_game() const {
   return main ? &main->game() : nullptr;
 }
 
-void Settings::ready() {
-  _k = ScreenScale::of(*this);
-  _build();
-}
-
-void Settings::on_resized() {
-  if (!is_ready() || !tree()) return;
-  float k = ScreenScale::of(*this);
-  if (k == _k) return;
-  _k = k;
-  Handle<Settings> self(this);
-  tree()->defer([self] {
-    if (self) self->_build();
-  });
-}
+void Settings::ready() { _build(); }
 
 void Settings::_build() {
   Game* g = _game();
@@ -121,7 +96,6 @@ void Settings::_build() {
     old->hide();
     old->queue_free();
   }
-  ScreenScale s(_k);
   auto* page = make_child<Control>("Page");
   page->set_anchors_preset(Preset::FULL_RECT);
   page->mouse_filter = MouseFilter::IGNORE;
@@ -135,17 +109,16 @@ void Settings::_build() {
   veil->set_style(veil_look);
   veil->set_anchors_preset(Preset::FULL_RECT);
 
-  auto* column = page->make_child<VBox>();
+  auto* column = DesignFrame::stage(*page)->make_child<VBox>();
   column->set_anchors(0.5f, 0.5f, 0.5f, 0.5f);
-  float half = s.px(COLUMN_WIDTH * 0.5f);
-  float top = -s.px(COLUMN_RISE);
+  float half = COLUMN_WIDTH * 0.5f;
+  float top = -COLUMN_RISE;
   column->set_offsets(-half, top, half, top);
   column->set_grow(Grow::BOTH, Grow::END);
-  column->set_separation(s.px(4.0f));
+  column->set_separation(4.0f);
 
-  auto* header = column->add_child(Style::title(*g, "SETTINGS"));
-  scale_header(*header, s);
-  column->make_child<Control>("Gap")->set_custom_minimum_size({0.0f, s.px(10.0f)});
+  column->add_child(Style::title(*g, "SETTINGS"));
+  column->make_child<Control>("Gap")->set_custom_minimum_size({0.0f, 10.0f});
 
   for (const GameSettings::Row& row : GameSettings::ROWS) {
     switch (row.kind) {
@@ -154,37 +127,35 @@ void Settings::_build() {
       case GameSettings::Kind::CHOICE: _choice_row(*column, row); break;
     }
   }
-  column->make_child<Control>("Gap")->set_custom_minimum_size({0.0f, s.px(14.0f)});
+  column->make_child<Control>("Gap")->set_custom_minimum_size({0.0f, 14.0f});
   _bottom_row(*column);
 }
 
 HBox* Settings::_row(VBox& column, std::string_view label) {
-  ScreenScale s(_k);
   auto* row = column.make_child<HBox>();
-  row->set_custom_minimum_size({0.0f, s.px(ROW_HEIGHT)});
+  row->set_custom_minimum_size({0.0f, ROW_HEIGHT});
   row->set_separation(0.0f);
-  auto* l = row->add_child(Style::label(*_game(), std::string(label), s.pt(24), Palette::INK, true));
-  l->set_custom_minimum_size({s.px(LABEL_WIDTH), 0.0f});
+  auto* l = row->add_child(Style::label(*_game(), std::string(label), 24, Palette::INK, true));
+  l->set_custom_minimum_size({LABEL_WIDTH, 0.0f});
   l->set_v_align(Label::VAlign::CENTER);
   return row;
 }
 
 void Settings::_slider_row(VBox& column, const GameSettings::Row& row) {
   Game& g = *_game();
-  ScreenScale s(_k);
   HBox* line = _row(column, row.label);
   auto* slider = line->make_child<HSlider>();
   slider->set_name(std::string(row.key));
-  slider->theme = slider_theme(s);
+  slider->theme = slider_theme();
   slider->set_h_size_flags(SIZE_EXPAND_FILL);
   slider->set_v_size_flags(SIZE_SHRINK_CENTER);
   slider->set_range(0.0, 1.0);
   slider->set_step(VOLUME_STEP);
   slider->set_value(json::to_real(get_setting(g, row.key), row.fallback));
 
-  auto* shown = line->add_child(Style::mono(g, percent(slider->get_value()), s.pt(22), Palette::INK));
+  auto* shown = line->add_child(Style::mono(g, percent(slider->get_value()), 22, Palette::INK));
   shown->set_name(std::string(row.key) + "_percent");
-  shown->set_custom_minimum_size({s.px(88.0f), 0.0f});
+  shown->set_custom_minimum_size({88.0f, 0.0f});
   shown->set_h_align(Label::HAlign::RIGHT);
   shown->set_v_align(Label::VAlign::CENTER);
 
@@ -203,12 +174,11 @@ void Settings::_slider_row(VBox& column, const GameSettings::Row& row) {
 
 void Settings::_toggle_row(VBox& column, const GameSettings::Row& row) {
   Game& g = *_game();
-  ScreenScale s(_k);
   HBox* line = _row(column, row.label);
   bool on = json::to_bool(get_setting(g, row.key), row.fallback > 0.5);
-  auto* b = line->add_child(Style::button(g, on ? "ON" : "OFF", false, s.pt(24)));
+  auto* b = line->add_child(Style::button(g, on ? "ON" : "OFF", false, 24));
   b->set_name(std::string(row.key));
-  s.fit_button(*b, 150.0f, 56.0f);
+  b->set_custom_minimum_size({150.0f, 56.0f});
   b->set_v_size_flags(SIZE_SHRINK_CENTER);
   show_toggle(*b, on);
   Handle<Button> self(b);
@@ -225,17 +195,16 @@ void Settings::_toggle_row(VBox& column, const GameSettings::Row& row) {
 
 void Settings::_choice_row(VBox& column, const GameSettings::Row& row) {
   Game& g = *_game();
-  ScreenScale s(_k);
   HBox* line = _row(column, row.label);
   auto* choices = line->make_child<HBox>();
-  choices->set_separation(s.px(10.0f));
+  choices->set_separation(10.0f);
   choices->set_v_size_flags(SIZE_SHRINK_CENTER);
   std::string key(row.key);
   for (std::size_t i = 0; i < BUTTON_SIZES.size(); ++i) {
-    auto* b = choices->add_child(Style::button(g, BUTTON_SIZES[i].label, false, s.pt(22)));
+    auto* b = choices->add_child(Style::button(g, BUTTON_SIZES[i].label, false, 22));
     b->set_name(key + "_" + BUTTON_SIZES[i].label);
     b->set_toggle_mode(true);
-    s.fit_button(*b, 130.0f, 56.0f);
+    b->set_custom_minimum_size({130.0f, 56.0f});
     double value = BUTTON_SIZES[i].value;
     b->pressed.connect(this, [this, key, value] {
       if (Game* gm = _game()) set_value(*gm, key, value);
@@ -260,14 +229,13 @@ void Settings::_mark_sizes() {
 
 void Settings::_bottom_row(VBox& column) {
   Game& g = *_game();
-  ScreenScale s(_k);
   auto* row = column.make_child<HBox>();
-  row->set_separation(s.px(10.0f));
+  row->set_separation(10.0f);
   bool account_shown = false;
   if (main) {
-    auto* again = row->add_child(Style::button(g, "PLAY TRAINING AGAIN", false, s.pt(20)));
+    auto* again = row->add_child(Style::button(g, "PLAY TRAINING AGAIN", false, 20));
     again->set_name("again");
-    s.fit_button(*again, 0.0f, 56.0f);
+    again->set_custom_minimum_size({0.0f, 56.0f});
     again->pressed.connect(this, [this] {
       if (main && !_closed) {
         _closed = true;
@@ -277,13 +245,13 @@ void Settings::_bottom_row(VBox& column) {
     std::string account = g.web_account();
     if (!account.empty()) {
       account_shown = true;
-      auto* acc = row->add_child(Style::button(g, "ACCOUNT", false, s.pt(20)));
+      auto* acc = row->add_child(Style::button(g, "ACCOUNT", false, 20));
       acc->set_name("account");
-      s.fit_button(*acc, 0.0f, 56.0f);
+      acc->set_custom_minimum_size({0.0f, 56.0f});
       acc->pressed.connect(this, [this] { _account(); });
-      auto* who = row->add_child(Style::mono(g, account, s.pt(16), Palette::DIM));
+      auto* who = row->add_child(Style::mono(g, account, 16, Palette::DIM));
       who->set_clip_text(true);
-      who->set_custom_minimum_size({s.px(180.0f), 0.0f});
+      who->set_custom_minimum_size({180.0f, 0.0f});
       who->set_h_size_flags(SIZE_EXPAND_FILL);
       who->set_v_align(Label::VAlign::CENTER);
     }
@@ -294,9 +262,9 @@ void Settings::_bottom_row(VBox& column) {
     gap->mouse_filter = MouseFilter::IGNORE;
     gap->set_h_size_flags(SIZE_EXPAND_FILL);
   }
-  auto* back = row->add_child(Style::button(g, "BACK", true, s.pt(26)));
+  auto* back = row->add_child(Style::button(g, "BACK", true, 26));
   back->set_name("back");
-  s.fit_button(*back, 150.0f, 56.0f);
+  back->set_custom_minimum_size({150.0f, 56.0f});
   back->pressed.connect(this, [this] { close(); });
   back->grab_focus();
 }

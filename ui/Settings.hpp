@@ -50,7 +50,6 @@ class Settings : public Control {
 
  protected:
   void ready() override;
-  void on_resized() override;
 
  private:
   Game* _game() const;
@@ -66,7 +65,6 @@ class Settings : public Control {
   Handle<Control> _page;
   std::array<Handle<Button>, 3> _size_buttons;
   bool _closed = false;
-  float _k = 1.0f;
 };
 
 }  // namespace zorvat

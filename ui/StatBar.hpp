@@ -15,7 +15,7 @@ class Label;
 class StatBar : public HBox {
  public:
   static constexpr float NAME_W = 130.0f;
-  static constexpr float BAR_MIN_W = 260.0f;
+  static constexpr float BAR_MIN_W = 160.0f;  // leaves room for the missile turntable beside the rows
   static constexpr float BAR_H = 22.0f;
   static constexpr float VALUE_W = 150.0f;
   static constexpr float TRACK_TOP = 6.0f;

@@ -60,6 +60,8 @@ std::unique_ptr<Button> Style::button(Game& game, std::string text, bool primary
     b->set_style(State::HOVER, box(Palette::AMBER.lightened(0.15f), Palette::AMBER));
     b->set_style(State::PRESSED, box(Palette::AMBER.darkened(0.2f), Palette::AMBER));
     b->set_style(State::FOCUS, box(CLEAR, Palette::INK, 3.0f));
+    // Dimmed but still amber, so the dark text reads on it.
+    b->set_style(State::DISABLED, box(Palette::AMBER.darkened(0.45f), Palette::AMBER.darkened(0.3f)));
     set_font_all(*b, DARK_TEXT);
   } else {
     b->set_style(State::NORMAL, box(SECONDARY_BG, SECONDARY_BORDER));

@@ -15,7 +15,7 @@
 #include "engine/ui/TextureRect.hpp"
 #include "engine/ui/VBox.hpp"
 #include "ui/CoverArt.hpp"
-#include "ui/ScreenScale.hpp"
+#include "ui/DesignFrame.hpp"
 #include "ui/Style.hpp"
 #include "ui/TitleShade.hpp"
 
@@ -61,22 +61,7 @@ float Title::story_row_alpha(int row, double t) {
   return static_cast<float>(std::clamp((t - start) / ROW_FADE_S, 0.0, 1.0));
 }
 
-void Title::ready() {
-  _k = ScreenScale::of(*this);
-  _build();
-}
-
-void Title::on_resized() {
-  if (!is_ready() || !tree()) return;
-  float k = ScreenScale::of(*this);
-  if (k == _k) return;
-  _k = k;
-  // Not in the middle of a layout pass: rebuild once it is over.
-  Handle<Title> self(this);
-  tree()->defer([self] {
-    if (self) self->_build();
-  });
-}
+void Title::ready() { _build(); }
 
 void Title::draw(Canvas& canvas) { canvas.draw_rect({{}, get_size()}, Palette::BG); }
 
@@ -107,33 +92,32 @@ void Title::_build() {
 
 void Title::_build_title(Control& page) {
   Game& game = main->game();
-  ScreenScale s(_k);
 
   auto* art = page.make_child<CoverArt>();
   art->texture = Art::tex("title_bg");
   art->set_anchors_preset(Preset::FULL_RECT);
   page.make_child<TitleShade>()->set_anchors_preset(Preset::FULL_RECT);
 
-  auto* column = page.make_child<VBox>();
+  auto* column = DesignFrame::stage(page)->make_child<VBox>();
   column->set_anchors_preset(Preset::CENTER_LEFT);
-  column->set_offsets(s.px(COLUMN_LEFT), 0.0f, s.px(COLUMN_LEFT), 0.0f);
+  column->set_offsets(COLUMN_LEFT, 0.0f, COLUMN_LEFT, 0.0f);
   column->set_grow(Grow::END, Grow::BOTH);
-  const float sep = s.px(6.0f);
+  const float sep = 6.0f;
   column->set_separation(sep);
 
-  column->add_child(Style::label(game, CAPTION, s.pt(22), Palette::CYAN, true));
+  column->add_child(Style::label(game, CAPTION, 22, Palette::CYAN, true));
   auto* word = column->make_child<TextureRect>();
   word->set_name("TitleWord");
   word->set_texture(Art::tex("title_word"));
   word->set_expand(true);
   word->set_stretch(TextureRect::Stretch::KEEP_ASPECT);
-  word->set_custom_minimum_size(s.px(620.0f, 98.0f));
+  word->set_custom_minimum_size(Vec2{620.0f, 98.0f});
   word->set_h_size_flags(SIZE_SHRINK_BEGIN);
-  column->add_child(Style::label(game, TAGLINE, s.pt(24), Palette::INK));
-  add_spacer(*column, std::max(0.0f, s.px(30.0f) - 2.0f * sep));
+  column->add_child(Style::label(game, TAGLINE, 24, Palette::INK));
+  add_spacer(*column, 30.0f - 2.0f * sep);
 
-  auto* start = column->add_child(Style::button(game, START_TEXT, true, s.pt(34)));
-  s.fit_button(*start, 300.0f, 72.0f);
+  auto* start = column->add_child(Style::button(game, START_TEXT, true, 34));
+  start->set_custom_minimum_size({300.0f, 72.0f});
   start->set_h_size_flags(SIZE_SHRINK_BEGIN);
   start->pressed.connect(this, [this] { this->start(); });
   start->grab_focus();
@@ -142,34 +126,33 @@ void Title::_build_title(Control& page) {
 
 void Title::_build_story(Control& page) {
   Game& game = main->game();
-  ScreenScale s(_k);
 
   auto* art = page.make_child<CoverArt>();
   art->texture = Art::tex("title_bg");
   art->set_anchors_preset(Preset::FULL_RECT);
   art->modulate = STORY_ART_TINT;
 
-  auto* column = page.make_child<VBox>();
+  auto* column = DesignFrame::stage(page)->make_child<VBox>();
   column->set_anchors_preset(Preset::CENTER);
-  float half = s.px(STORY_WIDTH * 0.5f);
+  float half = STORY_WIDTH * 0.5f;
   column->set_offsets(-half, 0.0f, half, 0.0f);
   column->set_grow(Grow::BOTH, Grow::BOTH);
-  column->set_separation(s.px(26.0f));
+  column->set_separation(26.0f);
 
   for (std::size_t i = 0; i < STORY.size(); ++i) {
     const bool last = i + 1 == STORY.size();
     auto* row = column->make_child<HBox>();
-    row->set_separation(s.px(28.0f));
+    row->set_separation(28.0f);
     const int tag_pt = 22, para_pt = last ? 34 : 24;
     // The tag sits on the middle of its paragraph's first line.
-    auto* tag_box = row->make_child<Margin>(0.0f, s.px(static_cast<float>(para_pt - tag_pt) * 0.65f), 0.0f, 0.0f);
+    auto* tag_box = row->make_child<Margin>(0.0f, static_cast<float>(para_pt - tag_pt) * 0.65f, 0.0f, 0.0f);
     tag_box->set_v_size_flags(SIZE_SHRINK_BEGIN);
     auto* tag = tag_box->add_child(
-        Style::label(game, STORY_TAGS[i], s.pt(tag_pt), last ? Palette::AMBER : Palette::CYAN, true));
-    tag->set_custom_minimum_size({s.px(TAG_WIDTH), 0.0f});
+        Style::label(game, STORY_TAGS[i], tag_pt, last ? Palette::AMBER : Palette::CYAN, true));
+    tag->set_custom_minimum_size({TAG_WIDTH, 0.0f});
     tag->set_h_align(Label::HAlign::RIGHT);
-    auto para = last ? Style::label(game, STORY[i], s.pt(para_pt), WHITE, true)
-                     : Style::label(game, STORY[i], s.pt(para_pt));
+    auto para = last ? Style::label(game, STORY[i], para_pt, WHITE, true)
+                     : Style::label(game, STORY[i], para_pt);
     para->set_autowrap(true);
     para->set_h_size_flags(SIZE_EXPAND_FILL);
     row->add_child(std::move(para));
@@ -178,8 +161,8 @@ void Title::_build_story(Control& page) {
 
   auto* buttons = column->make_child<HBox>();
   buttons->set_alignment(BoxContainer::Alignment::END);
-  auto* go = buttons->add_child(Style::button(game, LETS_GO_TEXT, true, s.pt(30)));
-  s.fit_button(*go, 260.0f, 64.0f);
+  auto* go = buttons->add_child(Style::button(game, LETS_GO_TEXT, true, 30));
+  go->set_custom_minimum_size({260.0f, 64.0f});
   go->pressed.connect(this, [this] { _lets_go(); });
   go->grab_focus();
   _button = go;

@@ -43,7 +43,6 @@ class Title : public Control {
   void ready() override;
   void process(double dt) override;
   void draw(Canvas& canvas) override;
-  void on_resized() override;
 
  private:
   void _build();
@@ -58,7 +57,6 @@ class Title : public Control {
   bool _story_shown = false;
   bool _routed = false;
   double _story_time = 0.0;
-  float _k = 1.0f;
 };
 
 }  // namespace zorvat

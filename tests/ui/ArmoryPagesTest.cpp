@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Scroll.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -455,6 +457,37 @@ TEST_F(ArmoryPagesTest, HeadNameKeepsTheItemsColourAndMissilesGetATurntable) {
 }
 
 // ---- layout ----
+
+// The 340-px turntable stands at the end of the head; the stat rows fill the room beside it and
+// show without scrolling, clear of the turntable.
+TEST_F(ArmoryPagesTest, MissileRowsShowBesideTheTurntableWithoutScrolling) {
+  Armory* a = open("missile", "hunter");
+  ASSERT_TRUE(a);
+  for (const char* id : {"hunter", "swarm", "buster"}) {
+    a->select(id);
+    run(0.05);
+    VBox* pane = a->_detail_box();
+    Rect2 view = pane->get_global_rect();
+    for (Node* p = pane->get_parent(); p; p = p->get_parent())
+      if (auto* sc = dynamic_cast<Scroll*>(p)) {
+        view = sc->get_global_rect();
+        break;
+      }
+    auto looks = all_of<MechShowcase>(pane);
+    ASSERT_EQ(looks.size(), 1u) << id;
+    const Rect2 look = looks[0]->get_global_rect();
+    // Nothing widens the pane past the window.
+    EXPECT_LE(look.position.x + look.size.x, view.position.x + view.size.x + 0.5f) << id;
+    EXPECT_LE(view.position.x + view.size.x, 1280.0f) << id;
+    auto bars = all_of<StatBar>(pane);
+    ASSERT_EQ(bars.size(), 3u) << id;
+    for (StatBar* b : bars) {
+      const Rect2 r = b->get_global_rect();
+      EXPECT_LE(r.position.y + r.size.y, view.position.y + view.size.y + 0.5f) << id << " " << b->stat();
+      EXPECT_FALSE(r.intersects(look)) << id << " " << b->stat();
+    }
+  }
+}
 
 class ArmoryPagesLayout : public ArmoryPagesTest, public ::testing::WithParamInterface<Vec2> {};
 

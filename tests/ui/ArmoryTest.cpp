@@ -448,3 +448,52 @@ TEST_F(ArmoryTest, ScreenshotMatchesTheGolden) {
   ASSERT_TRUE(g.found) << "no golden: run with ZORVAT_UPDATE_GOLDENS=1";
   EXPECT_LE(g.off, w * h / 100) << "pixels off the golden; actual written to " << ::testing::TempDir();
 }
+
+namespace {
+
+Control* child_named(Node* n, std::string_view name) {
+  for (const auto& c : n->children())
+    if (c->get_name() == name) return dynamic_cast<Control*>(c.get());
+  return nullptr;
+}
+
+float colour_distance(Color a, Color b) {
+  return std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
+}
+
+}  // namespace
+
+// Every row of every item tab: the name stops before its badge; the selected row keeps its
+// tab-coloured frame while it holds the focus; try-on thumbnails are square.
+TEST_F(ArmoryTest, ListRowsKeepNamesBadgesFramesAndThumbnailsApart) {
+  start();
+  credits(300);
+  Armory* a = open("gun");
+  ASSERT_TRUE(a);
+  for (const ArmoryTab& t : Armory::TABS) {
+    if (t.key == "mchips") continue;
+    const std::string tab(t.key);
+    a->open_tab(tab);
+    run(0.05);
+    for (const std::string& id : Armory::items(tab)) {
+      Button* b = a->row_button(id);
+      ASSERT_NE(b, nullptr) << tab << " " << id;
+      const Rect2 box = b->get_global_rect();
+      const Rect2 content = b->get_style(Button::State::NORMAL).content_rect({box.position, box.size});
+      const float text_w = game->font_display->measure(b->get_text(), 20).x;  // the rows' face and size
+      const float text_right = std::min(content.position.x + text_w, content.position.x + content.size.x);
+      if (auto* badge = child_named(b, "Badge")) {
+        EXPECT_LE(text_right, badge->get_global_rect().position.x) << tab << " " << id;
+      }
+      if (tab == "paint" || tab == "parts") {
+        auto* icon = dynamic_cast<Control*>(b->get_parent()->get_child(0));
+        ASSERT_NE(icon, nullptr);
+        EXPECT_FLOAT_EQ(icon->get_size().x, icon->get_size().y) << tab << " " << id;
+      }
+    }
+    Button* sel = a->row_button(a->selected);
+    ASSERT_NE(sel, nullptr) << tab;
+    EXPECT_TRUE(sel->has_focus()) << tab;
+    EXPECT_LT(colour_distance(sel->get_style(Button::State::FOCUS).border_color, t.color), 0.35f) << tab;
+  }
+}

@@ -75,9 +75,10 @@ class FrontFixture : public ::testing::Test {
     rec = play_on_recorder(*game, dir.string());
   }
 
-  // The router with the given title and settings factories (`real<T>()`), stubs for the rest.
+  // The router with the given title, settings and co-op factories (`real<T>()`), stubs for the rest.
   void make_main(std::function<std::unique_ptr<Node>(Main&)> title,
-                 std::function<std::unique_ptr<Node>(Main&)> settings) {
+                 std::function<std::unique_ptr<Node>(Main&)> settings,
+                 std::function<std::unique_ptr<Node>(Main&)> coop = nullptr) {
     if (!game) make_game();
     net = tree.root()->make_child<Net>();
     Main::Screens s;
@@ -85,7 +86,7 @@ class FrontFixture : public ::testing::Test {
     s.title = title ? std::move(title) : stub("title");
     s.settings = settings ? std::move(settings) : stub("settings");
     s.hangar = stub("hangar");
-    s.coop = stub("coop");
+    s.coop = coop ? std::move(coop) : stub("coop");
     s.debrief = stub("debrief");
     s.world = [](Main&, const MissionSetup& setup) {
       auto w = std::make_unique<Stub>("world");

@@ -212,3 +212,23 @@ TEST_F(HubTest, DailyButtonShowsThePlanAndTheStreak) {
   EXPECT_TRUE(l->daily);
   EXPECT_NE(on_disk(), nullptr);  // the hub saves before it opens the loadout
 }
+
+namespace zorvat::test {
+
+// The card's heading is clipped to its label: every campaign mission's line must fit whole.
+TEST_F(HubTest, EveryMissionHeadingFitsTheCard) {
+  build();
+  Hangar* h = hub();
+  ASSERT_NE(h, nullptr);
+  game->data.set("all_missions", true);
+  for (std::string_view id : Maps::ORDER) {
+    game->data.set("mission", std::string(id));
+    h->refresh_card();
+    run(0.05);
+    Label* head = h->card_head();
+    const float need = head->font()->measure(head->get_text(), head->font_size()).x;
+    EXPECT_LE(need, head->get_size().x) << head->get_text();
+  }
+}
+
+}  // namespace zorvat::test

@@ -87,7 +87,8 @@ class HubTest : public ::testing::Test {
       h->main = &m;
       return h;
     };
-    s.world = [](Main&, const MissionSetup& setup) {
+    s.world = [this](Main&, const MissionSetup& setup) {
+      ++worlds_made;
       auto w = std::make_unique<StubScreen>("world");
       w->setup = setup;
       return w;
@@ -153,6 +154,7 @@ class HubTest : public ::testing::Test {
   Net* net = nullptr;
   Main* main = nullptr;
   RecordingAudioDevice* rec = nullptr;
+  int worlds_made = 0;  // missions the router started
 };
 
 }  // namespace zorvat::test

@@ -222,6 +222,22 @@ TEST_F(LoadoutTest, LaunchSavesAndStartsTheChosenMissionThroughTheRouter) {
   EXPECT_EQ(on_disk()["loadout"]["gun"], "scatter");
 }
 
+// The hub and its loadout go only at the end of the frame: presses before that start nothing more.
+TEST_F(LoadoutTest, ASecondLaunchBeforeTheSwapStartsNoSecondMission) {
+  for (bool daily : {false, true}) {
+    worlds_made = 0;
+    if (!game) build();
+    Loadout* l = open(daily);
+    ASSERT_TRUE(l);
+    l->primary_button()->press();
+    l->primary_button()->press();
+    l->launch();
+    run(0.02);
+    EXPECT_EQ(worlds_made, 1) << (daily ? "daily" : "campaign");
+    EXPECT_EQ(current(), "world");
+  }
+}
+
 TEST_F(LoadoutTest, DailyLoadoutShowsThePlanAndLaunchesTheDaily) {
   build();
   game->data.set("threat", 10);

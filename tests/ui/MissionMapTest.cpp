@@ -445,3 +445,38 @@ TEST_P(MapFit, EveryNodesPanelFitsTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MapFit, ::testing::Values(std::pair{1280, 720}, std::pair{640, 360}));
+
+namespace {
+
+// Back from a loadout opened over the map, the keyboard must still have a shown control to
+// work from, also when the selected node is locked and its DEPLOY is disabled.
+TEST_F(MapTest, FocusComesBackToTheMapAfterTheLoadoutCloses) {
+  struct Case {
+    const char* name;
+    const char* node;
+    bool daily;
+  };
+  for (const Case& c : {Case{"daily over a locked node", "earth_04", true},
+                        Case{"daily over an open node", "earth_01", true},
+                        Case{"deploy over an open node", "earth_01", false}}) {
+    if (!game) build();
+    Handle<MissionMap> m(open_map());
+    ASSERT_TRUE(m) << c.name;
+    m->select(c.node);
+    run(0.02);
+    (c.daily ? m->daily_button() : m->primary_button())->press();
+    run(0.05);
+    ASSERT_NE(loadout(), nullptr) << c.name;
+    tap_key(SDL_SCANCODE_ESCAPE);
+    run(0.05);
+    ASSERT_EQ(loadout(), nullptr) << c.name;
+    Control* owner = gui->focus_owner();
+    ASSERT_NE(owner, nullptr) << c.name;
+    EXPECT_TRUE(owner->is_visible_in_tree()) << c.name;
+    EXPECT_TRUE(m->is_ancestor_of(owner)) << c.name;
+    m->close();
+    run(0.05);
+  }
+}
+
+}  // namespace

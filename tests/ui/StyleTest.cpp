@@ -91,6 +91,30 @@ TEST_F(StyleButton, LooksFollowTheStateForBothKinds) {
   EXPECT_EQ(q->focus_mode, Control::FocusMode::ALL);
 }
 
+// Relative luminance contrast of text over a fill, 1 (none) to 21.
+float contrast(Color a, Color b) {
+  auto lum = [](Color c) {
+    auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+  };
+  float x = lum(a), y = lum(b);
+  return (std::max(x, y) + 0.05f) / (std::min(x, y) + 0.05f);
+}
+
+// A disabled button must still say what it is: LOCKED, BUY, ✓ EQUIPPED.
+TEST_F(StyleButton, DisabledTextStaysReadableOnItsFill) {
+  using S = Button::State;
+  for (bool primary : {true, false}) {
+    Button* b = place(primary);
+    b->set_disabled(true);
+    const Color fill = b->get_style(S::DISABLED).bg_color;
+    EXPECT_GE(contrast(b->get_font_color(S::DISABLED), fill), 3.0f) << (primary ? "primary" : "secondary");
+    // Set apart from the enabled look.
+    EXPECT_NE(fill, b->get_style(S::NORMAL).bg_color) << (primary ? "primary" : "secondary");
+    b->queue_free();
+  }
+}
+
 TEST_F(StyleButton, ClickPlaysOnEveryPressFromPointerAndKeys) {
   Button* b = place(false);
   int presses = 0;

@@ -1,0 +1,49 @@
+#include "FrontFixture.hpp"
+#include "ui/Coop.hpp"
+
+namespace zorvat::test {
+namespace {
+
+class CoopTest : public FrontFixture {
+ protected:
+  void leave(const std::string& how) {
+    Button* b = find_button(main->current(), "‹ BACK");
+    if (how == "BACK") {
+      b->pressed.emit();
+    } else if (how == "Escape") {
+      tap_key(SDL_SCANCODE_ESCAPE);
+    } else {
+      mouse_button(b->get_global_rect().center(), true);
+      mouse_button(b->get_global_rect().center(), false);
+    }
+  }
+};
+
+// Until the lobby is built the screen must still lead back: by its button and by the cancel key.
+TEST_F(CoopTest, BackAndEscapeReturnToTheHub) {
+  make_main(nullptr, nullptr, real<Coop>());
+  for (const std::string name : {"BACK", "Escape", "click"}) {
+    main->show_coop();
+    run(0.1);
+    ASSERT_EQ(current(), "Coop") << name;
+    ASSERT_NE(find_button(main->current(), "‹ BACK"), nullptr) << name;
+    leave(name);
+    run(0.1);
+    EXPECT_EQ(current(), "hangar") << name;
+  }
+}
+
+TEST_F(CoopTest, BackHoldsTheFocusSoTheKeyboardCanLeave) {
+  make_main(nullptr, nullptr, real<Coop>());
+  main->show_coop();
+  run(0.1);
+  auto* coop = dynamic_cast<Coop*>(main->current());
+  ASSERT_NE(coop, nullptr);
+  EXPECT_TRUE(coop->back_button()->has_focus());
+  tap_key(SDL_SCANCODE_RETURN);
+  run(0.1);
+  EXPECT_EQ(current(), "hangar");
+}
+
+}  // namespace
+}  // namespace zorvat::test

@@ -1,0 +1,238 @@
+#include "tools/shot/Shot.hpp"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "core/Art.hpp"
+#include "core/Game.hpp"
+#include "core/Main.hpp"
+#include "core/Net.hpp"
+#include "core/Palette.hpp"
+#include "data/Chips.hpp"
+#include "data/Maps.hpp"
+#include "data/Shop.hpp"
+#include "engine/audio/Audio.hpp"
+#include "engine/core/SceneTree.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/InputStepper.hpp"
+#include "engine/io/FileSystem.hpp"
+#include "engine/render/MainLoop.hpp"
+#include "engine/ui/Gui.hpp"
+#include "engine/web/NullWebBridge.hpp"
+#include "ui/Armory.hpp"
+#include "ui/Hangar.hpp"
+#include "ui/ScreenSet.hpp"
+#include "ui/Title.hpp"
+
+namespace zorvat {
+
+namespace {
+
+constexpr int FPS = 60;
+// Frames between the router's call and the follow-up, so the screen is built and laid out.
+constexpr int THEN_AFTER = 3;
+
+bool no_arg(const std::string&) { return true; }
+
+bool valid_tab(const std::string& tab) {
+  for (const ArmoryTab& t : Armory::TABS)
+    if (t.key == tab) return true;
+  return false;
+}
+
+bool valid_map(const std::string& id) { return Maps::find(id) != nullptr; }
+
+Hangar* hub(Node* n) { return dynamic_cast<Hangar*>(n); }
+
+void open_title(Main& m, const std::string&) { m.show_title(); }
+void open_settings(Main& m, const std::string&) { m.show_settings(); }
+void open_hub(Main& m, const std::string&) { m.show_hangar(); }
+void open_coop(Main& m, const std::string&) { m.show_coop(); }
+void open_mission(Main& m, const std::string& id) {
+  if (id == "training")
+    m.start_training();
+  else
+    m.start_mission(id);
+}
+
+void then_story(Node* n, Game& game, const std::string&) {
+  game.data.set("seen_intro", false);
+  if (auto* t = dynamic_cast<Title*>(n)) t->start();
+}
+void then_map(Node* n, Game&, const std::string&) {
+  if (Hangar* h = hub(n)) h->open_map();
+}
+void then_loadout(Node* n, Game&, const std::string&) {
+  if (Hangar* h = hub(n)) h->open_loadout(false);
+}
+void then_daily(Node* n, Game&, const std::string&) {
+  if (Hangar* h = hub(n)) h->open_loadout(true);
+}
+void then_armory(Node* n, Game&, const std::string& tab) {
+  if (Hangar* h = hub(n)) h->open_workshop(tab);
+}
+
+// The assets folder: beside the program (an installed game), one or two up from it (build/shot
+// and the test programs under build/tests in the source tree), else under the current folder.
+std::string find_assets() {
+  if (char* base = SDL_GetBasePath()) {
+    std::string dir = base;
+    SDL_free(base);
+    for (const char* rel : {"assets", "../assets", "../../assets"}) {
+      std::string p = FileSystem::join(dir, rel);
+      if (FileSystem::exists(FileSystem::join(p, "art"))) return p;
+    }
+  }
+  return "assets";
+}
+
+// A fresh folder for anything the game writes; removed when the picture is taken.
+struct ScratchHome {
+  std::filesystem::path dir;
+  ScratchHome() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zorvat-shot-XXXXXX").string();
+    if (char* made = ::mkdtemp(pattern.data())) dir = made;
+  }
+  ~ScratchHome() {
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+  }
+};
+
+}  // namespace
+
+const std::array<Shot::Screen, 10> Shot::SCREENS = {{
+    {"title", nullptr, no_arg, open_title, nullptr, 1.0},
+    {"story", nullptr, no_arg, open_title, then_story, 7.0},
+    {"settings", nullptr, no_arg, open_settings, nullptr, 1.0},
+    {"hub", nullptr, no_arg, open_hub, nullptr, 1.0},
+    {"map", nullptr, no_arg, open_hub, then_map, 1.0},
+    {"loadout", nullptr, no_arg, open_hub, then_loadout, 1.0},
+    {"daily", nullptr, no_arg, open_hub, then_daily, 1.0},
+    {"armory", "tab", valid_tab, open_hub, then_armory, 1.0},
+    {"mission", "map id", valid_map, open_mission, nullptr, 2.0},
+    {"coop", nullptr, no_arg, open_coop, nullptr, 1.0},
+}};
+
+std::string Shot::usage() {
+  std::string names;
+  for (const Screen& s : SCREENS) {
+    if (!names.empty()) names += ", ";
+    names += s.name;
+    if (s.arg) names += std::string(":<") + s.arg + ">";
+  }
+  return "usage: shot SCREEN WxH out.png\n  SCREEN: " + names;
+}
+
+const Shot::Screen* Shot::find(const std::string& spec, std::string& arg) {
+  std::size_t colon = spec.find(':');
+  std::string name = spec.substr(0, colon);
+  arg = colon == std::string::npos ? "" : spec.substr(colon + 1);
+  for (const Screen& s : SCREENS) {
+    if (name != s.name) continue;
+    if ((s.arg != nullptr) != (colon != std::string::npos)) return nullptr;
+    return s.valid(arg) ? &s : nullptr;
+  }
+  return nullptr;
+}
+
+bool Shot::parse_size(const std::string& text, int& w, int& h) {
+  int n = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%dx%d%n%c", &w, &h, &n, &tail) != 2) return false;
+  if (n != static_cast<int>(text.size())) return false;
+  return w >= MIN_SIDE && h >= MIN_SIDE && w <= MAX_SIDE && h <= MAX_SIDE;
+}
+
+void Shot::fill_profile(Game& game) {
+  SaveData& d = game.data;
+  d.set("seen_intro", true);
+  d.set("tutorial_done", true);
+  d.set("tips_seen", true);
+  d.set("intro", false);
+  d.set("callsign", "VANTLE-7");
+  d.set("credits", 12450);
+  d.set("threat", 4);
+  d.set("mission", "earth_03");
+  Json& best = d.record("best");
+  best["earth_01"] = 3;
+  best["earth_02"] = 4;
+  Json& stars = d.record("stars");
+  stars["earth_01"] = Json::array({true, true, false});
+  stars["earth_02"] = Json::array({true, false, true});
+  for (auto [cat, id] : {std::pair{"gun", "scatter"}, {"gun", "rail"}, {"missile", "swarm"}, {"gadget", "grav"},
+                         {"melee", "saber"}, {"callins", "drone"}, {"paint", "crimson"}, {"parts", "sh_heavy"}})
+    if (Shop::in_catalogue(cat, id)) Shop::give(d, cat, id);
+  d.record("mastery")["pulse"] = 900;
+  Chips::grant(d, "headstart");
+  Chips::fit_mech(d, "headstart", 0);
+}
+
+int Shot::run(const std::vector<std::string>& args) {
+  std::string arg;
+  int w = 0, h = 0;
+  const Screen* screen = args.size() == 3 ? find(args[0], arg) : nullptr;
+  if (!screen || !parse_size(args[1], w, h) || args[2].empty()) {
+    std::fprintf(stderr, "%s\n", usage().c_str());
+    return 2;
+  }
+
+  // Headless, silent, and nothing of the player's touched.
+  ScratchHome home;
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (!home.dir.empty()) ::setenv("XDG_DATA_HOME", home.dir.c_str(), 1);
+
+  const int frames = THEN_AFTER + static_cast<int>(screen->settle * FPS);
+  LaunchOptions options;
+  options.headless = true;
+  options.fast = true;
+  options.frames = frames;
+  options.screenshot = args[2];
+
+  SceneTree tree;
+  MainLoop loop(tree, options);
+  if (!loop.open({"ZORVAT", w, h})) {
+    std::fprintf(stderr, "shot: %s\n", loop.error().c_str());
+    return 1;
+  }
+  loop.renderer()->clear_color = Palette::BG;
+  Input input;
+  tree.root()->make_child<InputStepper>(input);
+  auto* gui = tree.root()->make_child<Gui>();
+  gui->set_input(&input);
+  gui->set_viewport_size(Vec2(static_cast<float>(w), static_cast<float>(h)));
+  loop.event_hook = [&input, &tree](const SDL_Event& e) { input.handle_sdl_event(e, &tree); };
+
+  const std::string assets = find_assets();
+  Art::set_root(FileSystem::join(assets, "art"));
+  auto* game = tree.root()->add_child(std::make_unique<Game>(std::make_unique<NullWebBridge>(), ""));
+  game->start_up(input.map(), Audio::open(), assets);
+  input.map().add_ui_actions();
+  fill_profile(*game);
+  // A fixed seed for the missions, and no save reaches any file.
+  game->seed_override = 1;
+  auto* net = tree.root()->make_child<Net>();
+  auto* main = tree.root()->add_child(std::make_unique<Main>(*game, *net, ScreenSet::make(), std::vector<std::string>{}));
+
+  screen->open(*main, arg);
+  int frame = 0;
+  bool ok = true;
+  while (ok) {
+    if (frame == THEN_AFTER && screen->then) screen->then(main->current(), *game, arg);
+    ok = loop.iterate();
+    ++frame;
+  }
+  Art::set_root("assets/art");
+  if (loop.exit_code() != 0 || !FileSystem::exists(args[2])) {
+    std::fprintf(stderr, "shot: cannot write %s\n", args[2].c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace zorvat
