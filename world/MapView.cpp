@@ -135,6 +135,9 @@ void ring(Canvas& canvas, Vec2 at, float radius, Color color, float width) {
 
 MapView::MapView() : CanvasItem("MapView") {
   z_index = DRAW_ORDER;
+  // The city and its lamp glows never change during a mission: the renderer keeps them as
+  // squares of texture and copies the ones in view.
+  cache_as_texture = true;
   auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   prop_order.seed(now ^ reinterpret_cast<std::uintptr_t>(this));
 }

@@ -78,9 +78,15 @@ bool MainLoop::iterate() {
   }
   double dt = _options.fast ? SceneTree::FIXED_STEP : _seconds_since_last();
   _tree.advance(dt);
-  _renderer->render(_tree);
   ++_frames;
   bool last = _tree.quit_requested() || (_options.frames > 0 && _frames >= _options.frames);
+  // Without a display nobody sees a frame: draw only the one a screenshot asks for.
+  const bool drawn = !_options.headless || (last && !_options.screenshot.empty());
+  if (drawn) {
+    _renderer->render(_tree);
+  } else {
+    _renderer->place_camera(_tree);
+  }
   if (last && !_options.screenshot.empty()) {
     if (_renderer->capture_png(_options.screenshot)) {
       std::printf("screenshot %s\n", _options.screenshot.c_str());
@@ -89,7 +95,7 @@ bool MainLoop::iterate() {
       _exit_code = 1;
     }
   }
-  _renderer->present();
+  if (drawn) _renderer->present();
   if (last) {
     if (_tree.quit_requested() && _exit_code == 0) _exit_code = _tree.exit_code();
     _running = false;
