@@ -9,11 +9,27 @@
 #include <algorithm>
 #include <cstdio>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/core/SceneTree.hpp"
 
 namespace zorvat {
 
-MainLoop::MainLoop(SceneTree& tree, LaunchOptions options) : _tree(tree), _options(std::move(options)) {}
+MainLoop::MainLoop(SceneTree& tree, LaunchOptions options) : _tree(tree), _options(std::move(options)) {
+  return_freed_memory();
+}
+
+void MainLoop::return_freed_memory() {
+#ifdef __GLIBC__
+  // glibc raises its threshold for mapping big blocks each time one is freed, after which
+  // a mission's pictures land in the heap and stay there when freed. A fixed threshold keeps
+  // every block of 256 KiB or more mapped, and so returned when freed.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
+}
 
 MainLoop::~MainLoop() {
   _renderer.reset();

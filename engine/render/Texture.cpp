@@ -15,9 +15,10 @@ std::vector<Texture*>& live() {
   static std::vector<Texture*> list;
   return list;
 }
-std::map<std::string, std::shared_ptr<Texture>>& cache() {
+// Weak: a picture stays while someone draws it, and goes when the last holder lets it go.
+std::map<std::string, std::weak_ptr<Texture>>& cache() {
   live();  // built first so it outlives the cache's textures at exit
-  static std::map<std::string, std::shared_ptr<Texture>> map;
+  static std::map<std::string, std::weak_ptr<Texture>> map;
   return map;
 }
 }  // namespace
@@ -72,9 +73,13 @@ std::shared_ptr<Texture> Texture::load(const std::string& path) {
 std::shared_ptr<Texture> Texture::cached(const std::string& path) {
   auto& c = cache();
   auto it = c.find(path);
-  if (it != c.end()) return it->second;
+  if (it != c.end()) {
+    if (auto held = it->second.lock()) return held;
+    c.erase(it);
+  }
   auto t = load(path);
   if (t) c.emplace(path, t);  // a missing file is tried again next time: it may be generated later
+  std::erase_if(c, [](const auto& entry) { return entry.second.expired(); });
   return t;
 }
 
