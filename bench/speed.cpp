@@ -133,8 +133,10 @@ void BM_HeadlessMission(benchmark::State& state) {
     auto t0 = std::chrono::steady_clock::now();
     run.frames(60 * 60, false);
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("headless mission: %.0fx real time (%s, 60 s of game in %.2f s)\n", 60.0 / wall,
-                largest_map().c_str(), wall);
+    Node* screen = run.main->current();
+    std::printf("headless mission: %.0fx real time (%s, 60 s of game in %.3f s, screen %s, %d pilots)\n", 60.0 / wall,
+                largest_map().c_str(), wall, screen ? screen->get_name().c_str() : "none",
+                static_cast<int>(run.game->pilots.size()));
   }
 }
 

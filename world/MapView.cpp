@@ -217,7 +217,7 @@ void MapView::setup(const MapDef& map) {
   _glow->setup(lamps);
   _fx = add_child(std::make_unique<MapFx>());
   _fx->setup(blinkers, neon_runs);
-  _load_art();
+  _art_loaded = false;  // on the first draw: a headless run that never draws never reads it
   queue_redraw();
 }
 
@@ -368,6 +368,10 @@ void MapView::draw(Canvas& canvas) {
   if (_picture) {
     canvas.draw_texture_rect_region(*_picture, Rect2{0.0f, 0.0f, _cols * CELL, _lines * CELL}, {});
     return;
+  }
+  if (!_art_loaded) {
+    _load_art();
+    _art_loaded = true;
   }
   if (!_floor.texture || !_road.texture || !_roof.texture) return;
   Rng rng(_hash + 1);

@@ -149,7 +149,7 @@ void Renderer::render(Node* root, Camera2D* camera) {
   }
   _place_clips(view);
   const auto& entries = _list.entries();
-  for (std::size_t i = 0; i < entries.size();) {
+  for (std::size_t i = _first_shown(view); i < entries.size();) {
     const DrawList::Entry& e = entries[i];
     if (e.group) {
       std::size_t end = i;
@@ -344,6 +344,36 @@ void Renderer::_set_clip(int clip) {
   SDL_RenderSetClipRect(_renderer, on ? &_clip_now : nullptr);
 }
 
+// An entry that paints the whole window opaquely hides everything before it: start there.
+std::size_t Renderer::_first_shown(const Transform2D& view) const {
+  const auto& entries = _list.entries();
+  const Rect2 window{0.0f, 0.0f, static_cast<float>(width()), static_cast<float>(height())};
+  for (std::size_t i = entries.size(); i-- > 0;) {
+    const DrawList::Entry& e = entries[i];
+    if (e.group || e.clip != DrawList::NO_CLIP || e.item->blend != CanvasItem::BlendMode::MIX || e.modulate.a < 1.0f)
+      continue;
+    const Canvas& canvas = e.item->canvas();
+    if (canvas.index().indexed()) continue;
+    const Transform2D t = e.world ? view * e.transform : e.transform;
+    if (t.x.y != 0.0f || t.y.x != 0.0f) continue;
+    const auto& vertices = canvas.vertices();
+    for (const Canvas::Command& cmd : canvas.commands()) {
+      if (cmd.vertex_count != 4 || cmd.index_count != 6) continue;
+      if (cmd.kind != Canvas::Kind::RECT && !(cmd.kind == Canvas::Kind::TEXTURE && cmd.texture->opaque())) continue;
+      bool solid = true;
+      Rect2 r;
+      for (int k = 0; k < 4; ++k) {
+        const SDL_Vertex& v = vertices[static_cast<std::size_t>(cmd.first_vertex + k)];
+        solid = solid && v.color.a == 255;
+        Rect2 p{t.xform({v.position.x, v.position.y}), {}};
+        r = k == 0 ? p : r.merge(p);
+      }
+      if (solid && r.encloses(window)) return i;
+    }
+  }
+  return 0;
+}
+
 Rect2 Renderer::_visible_area() const {
   if (_making_square) return {0.0f, 0.0f, static_cast<float>(SQUARE), static_cast<float>(SQUARE)};
   if (_clipped) return Rect2(static_cast<float>(_clip_now.x), static_cast<float>(_clip_now.y),
@@ -371,7 +401,7 @@ void Renderer::_submit(const DrawList::Entry& e, const Transform2D& t) {
 
 void Renderer::_append(const Canvas& canvas, const Canvas::Command& cmd, SDL_BlendMode blend, const Transform2D& t,
                        const int (&tint)[4]) {
-  if (cmd.vertex_count == 0) return;
+  if (cmd.vertex_count == 0 || tint[3] == 0) return;
   // Blended shapes go untextured (SDL fills those faster); added ones need the white pixel.
   SDL_Texture* tex = cmd.texture ? cmd.texture->sdl() : blend == SDL_BLENDMODE_ADD ? _white_add->sdl() : nullptr;
   if (cmd.texture && !tex) return;

@@ -99,6 +99,7 @@ class Renderer {
   // they must be drawn as they are.
   bool _draw_group(std::size_t first, std::size_t end, const Transform2D& view);
   bool _make_square(Square& square, std::size_t first, std::size_t end, const Transform2D& view, Vec2 origin);
+  std::size_t _first_shown(const Transform2D& view) const;
   // Frees the squares of items no longer drawn, and the oldest beyond what two windows need.
   void _trim_groups();
   static void _free(Group& group);

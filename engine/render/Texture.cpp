@@ -47,6 +47,13 @@ std::shared_ptr<Texture> Texture::from_pixels(const std::uint8_t* rgba, int widt
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
   std::shared_ptr<Texture> t(new Texture(width, height));
   live().push_back(t.get());
+  if (rgba) {
+    const int row = stride > 0 ? stride : width * 4;
+    bool opaque = true;
+    for (int y = 0; y < height && opaque; ++y)
+      for (int x = 0; x < width && opaque; ++x) opaque = rgba[static_cast<std::size_t>(y) * row + x * 4 + 3] == 255;
+    t->_opaque = opaque;
+  }
   if (g_device) {
     t->_texture = SDL_CreateTexture(g_device, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!t->_texture) return nullptr;
@@ -90,6 +97,7 @@ bool Texture::update(int x, int y, int width, int height, const std::uint8_t* rg
     return false;
   }
   if (!_texture) return true;
+  _opaque = false;  // the new pixels are not checked
   SDL_Rect r{x, y, width, height};
   return SDL_UpdateTexture(_texture, &r, rgba, stride > 0 ? stride : width * 4) == 0;
 }

@@ -34,6 +34,8 @@ class Texture {
   // Linear filtering for scaled art; nearest (the default) keeps pixel art crisp.
   void set_linear_filter(bool linear);
 
+  // Every pixel fully opaque (known for pictures made from pixels or files).
+  bool opaque() const { return _opaque; }
   int width() const { return _width; }
   int height() const { return _height; }
   Vec2 size() const { return {static_cast<float>(_width), static_cast<float>(_height)}; }
@@ -51,6 +53,7 @@ class Texture {
   int _width = 0;
   int _height = 0;
   bool _linear = false;
+  bool _opaque = false;
   SDL_Texture* _texture = nullptr;
 };
 
