@@ -90,16 +90,24 @@ bool MainLoop::iterate() {
       _tree.quit(0);
       continue;
     }
+    // The window lost what it showed (uncovered, resized, shown again): draw afresh.
+    if (ev.type == SDL_WINDOWEVENT && ev.window.event != SDL_WINDOWEVENT_MOVED) _renderer->invalidate();
+    if (ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET) _renderer->invalidate();
     if (event_hook) event_hook(ev);
   }
   double dt = _options.fast ? SceneTree::FIXED_STEP : _seconds_since_last();
   _tree.advance(dt);
   ++_frames;
   bool last = _tree.quit_requested() || (_options.frames > 0 && _frames >= _options.frames);
-  // Without a display nobody sees a frame: draw only the one a screenshot asks for.
-  const bool drawn = !_options.headless || (last && !_options.screenshot.empty());
-  if (drawn) {
+  // Without a display nobody sees a frame: draw only the one a screenshot asks for. With one,
+  // a frame the same as the last is not drawn again: an idle menu then costs next to nothing.
+  const bool shot = last && !_options.screenshot.empty();
+  bool drawn = false;
+  if (shot) {
     _renderer->render(_tree);
+    drawn = true;
+  } else if (!_options.headless) {
+    drawn = _renderer->render_if_changed(_tree);
   } else {
     _renderer->place_camera(_tree);
   }

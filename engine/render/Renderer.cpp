@@ -17,6 +17,13 @@ void set_error(std::string* error) {
   if (error) *error = SDL_GetError();
 }
 
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) { return h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2)); }
+std::uint64_t bits(float f) {
+  std::uint32_t u = 0;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
 // The area of a triangle inside a rectangle: the triangle cut against each edge in turn.
 double clipped_area(Vec2 a, Vec2 b, Vec2 c, const Rect2& r) {
   Vec2 buf[2][9];
@@ -137,16 +144,29 @@ void Renderer::place_camera(SceneTree& tree) {
 void Renderer::render(SceneTree& tree) { render(tree.root(), current_camera(tree)); }
 
 void Renderer::render(Node* root, Camera2D* camera) {
-  _stats = {};
-  _stats.screen_area = static_cast<double>(width()) * height();
-  SDL_SetRenderDrawColor(_renderer, clear_color.r8(), clear_color.g8(), clear_color.b8(), clear_color.a8());
-  SDL_RenderClear(_renderer);
+  render_if_changed(root, camera, false);
+}
+
+bool Renderer::render_if_changed(SceneTree& tree) { return render_if_changed(tree.root(), current_camera(tree), true); }
+
+bool Renderer::render_if_changed(Node* root, Camera2D* camera, bool skip_same) {
   _list.build(root);
   Transform2D view;
   if (camera) {
     camera->set_viewport_size({static_cast<float>(width()), static_cast<float>(height())});
     view = camera->get_canvas_transform();
   }
+  const std::uint64_t signature = _signature(view);
+  if (skip_same && signature == _shown_signature) {
+    _stats = {};
+    _stats.screen_area = static_cast<double>(width()) * height();
+    return false;
+  }
+  _shown_signature = signature;
+  _stats = {};
+  _stats.screen_area = static_cast<double>(width()) * height();
+  SDL_SetRenderDrawColor(_renderer, clear_color.r8(), clear_color.g8(), clear_color.b8(), clear_color.a8());
+  SDL_RenderClear(_renderer);
   _place_clips(view);
   const auto& entries = _list.entries();
   for (std::size_t i = _first_shown(view); i < entries.size();) {
@@ -172,16 +192,34 @@ void Renderer::render(Node* root, Camera2D* camera) {
   _stats.items = static_cast<int>(_list.entries().size());
   _trim_groups();
   ++_frame;
+  return true;
 }
 
-namespace {
-std::uint64_t mix(std::uint64_t h, std::uint64_t v) { return h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2)); }
-std::uint64_t bits(float f) {
-  std::uint32_t u = 0;
-  std::memcpy(&u, &f, sizeof u);
-  return u;
+// Everything a frame's pixels depend on: the entries in order with their recordings, places,
+// tints and clips, the view, the window and the clear colour.
+std::uint64_t Renderer::_signature(const Transform2D& view) const {
+  std::uint64_t h = mix(static_cast<std::uint64_t>(width()), static_cast<std::uint64_t>(height()));
+  h = mix(h, Texture::changes());
+  for (float f : {view.x.x, view.x.y, view.y.x, view.y.y, view.origin.x, view.origin.y, clear_color.r, clear_color.g,
+                  clear_color.b, clear_color.a})
+    h = mix(h, bits(f));
+  for (const DrawList::Entry& e : _list.entries()) {
+    h = mix(h, reinterpret_cast<std::uintptr_t>(e.item));
+    h = mix(h, e.item->canvas().version());
+    const Transform2D& t = e.transform;
+    for (float f : {t.x.x, t.x.y, t.y.x, t.y.y, t.origin.x, t.origin.y, e.modulate.r, e.modulate.g, e.modulate.b,
+                    e.modulate.a})
+      h = mix(h, bits(f));
+    h = mix(h, static_cast<std::uint64_t>(e.item->blend) * 1000003u + static_cast<std::uint64_t>(e.z + 65536));
+    h = mix(h, static_cast<std::uint64_t>(e.layer + 65536) * 2 + (e.world ? 1 : 0));
+    h = mix(h, reinterpret_cast<std::uintptr_t>(e.group));
+    if (e.clip != DrawList::NO_CLIP) {
+      const Rect2& r = _list.clips()[static_cast<std::size_t>(e.clip)].rect;
+      for (float f : {r.position.x, r.position.y, r.size.x, r.size.y}) h = mix(h, bits(f));
+    }
+  }
+  return h;
 }
-}  // namespace
 
 bool Renderer::_draw_group(std::size_t first, std::size_t end, const Transform2D& view) {
   const auto& entries = _list.entries();

@@ -55,6 +55,11 @@ class Renderer {
   void render(SceneTree& tree);
   // Clears and draws the nodes under `root`; the world layer goes through `camera` when given.
   void render(Node* root, Camera2D* camera);
+  // The same, unless the frame would be the very one last drawn (nothing moved, redrew or
+  // changed tint): then nothing is drawn and it returns false, and the window can keep
+  // showing what it shows. invalidate() forgets the last frame (the window was exposed).
+  bool render_if_changed(SceneTree& tree);
+  void invalidate() { _shown_signature = 0; }
   void present();
 
   // Gives the tree's camera this window's size without drawing, for frames nobody sees.
@@ -100,6 +105,8 @@ class Renderer {
   bool _draw_group(std::size_t first, std::size_t end, const Transform2D& view);
   bool _make_square(Square& square, std::size_t first, std::size_t end, const Transform2D& view, Vec2 origin);
   std::size_t _first_shown(const Transform2D& view) const;
+  bool render_if_changed(Node* root, Camera2D* camera, bool skip_same);
+  std::uint64_t _signature(const Transform2D& view) const;
   // Frees the squares of items no longer drawn, and the oldest beyond what two windows need.
   void _trim_groups();
   static void _free(Group& group);
@@ -127,6 +134,7 @@ class Renderer {
   std::vector<Group> _groups;
   std::int64_t _frame = 0;
   bool _making_square = false;
+  std::uint64_t _shown_signature = 0;
 };
 
 }  // namespace zorvat

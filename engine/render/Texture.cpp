@@ -11,6 +11,7 @@ namespace zorvat {
 
 namespace {
 SDL_Renderer* g_device = nullptr;
+std::uint64_t g_changes = 0;
 std::vector<Texture*>& live() {
   static std::vector<Texture*> list;
   return list;
@@ -43,6 +44,8 @@ void Texture::set_device(SDL_Renderer* renderer) {
 
 SDL_Renderer* Texture::device() { return g_device; }
 
+std::uint64_t Texture::changes() { return g_changes; }
+
 std::shared_ptr<Texture> Texture::from_pixels(const std::uint8_t* rgba, int width, int height, int stride) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
   std::shared_ptr<Texture> t(new Texture(width, height));
@@ -60,6 +63,7 @@ std::shared_ptr<Texture> Texture::from_pixels(const std::uint8_t* rgba, int widt
     SDL_SetTextureBlendMode(t->_texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t->_texture, SDL_ScaleModeNearest);
     if (rgba) SDL_UpdateTexture(t->_texture, nullptr, rgba, stride > 0 ? stride : width * 4);
+    ++g_changes;
   }
   return t;
 }
@@ -98,12 +102,14 @@ bool Texture::update(int x, int y, int width, int height, const std::uint8_t* rg
   }
   if (!_texture) return true;
   _opaque = false;  // the new pixels are not checked
+  ++g_changes;
   SDL_Rect r{x, y, width, height};
   return SDL_UpdateTexture(_texture, &r, rgba, stride > 0 ? stride : width * 4) == 0;
 }
 
 void Texture::set_linear_filter(bool linear) {
   _linear = linear;
+  ++g_changes;
   if (_texture) SDL_SetTextureScaleMode(_texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 

@@ -42,6 +42,9 @@ class Texture {
   // The device texture; null without a device.
   SDL_Texture* sdl() const { return _texture; }
 
+  // Counts every change of a texture's pixels or filtering, so a frame can tell it is stale.
+  static std::uint64_t changes();
+
   // Installed by the Renderer; nullptr releases every device texture.
   static void set_device(SDL_Renderer* renderer);
   static SDL_Renderer* device();

@@ -182,3 +182,37 @@ TEST(RendererCost, HiddenAndInvisibleDrawingIsNotFilled) {
     EXPECT_NEAR(renderer->stats().screens_filled(), c.screens, 0.001);
   }
 }
+
+// A window keeps what it shows: a frame the same as the last one is not drawn again, and any
+// change (a redraw, a move, a tint, the camera, a texture's pixels, an exposed window) draws.
+TEST(RendererCost, AnUnchangedFrameIsNotDrawnAgain) {
+  auto renderer = Renderer::create_offscreen(W, H);
+  ASSERT_TRUE(renderer);
+  SceneTree tree;
+  auto* item = tree.root()->make_child<Drawn>();
+  auto tex = solid_texture(1, 2, 3);
+  item->paint = [&](Canvas& c) { c.draw_texture_rect_region(*tex, {0, 0, 10, 10}, {}); };
+  auto* cam = tree.root()->make_child<Camera2D>();
+  cam->smoothing_enabled = false;
+  EXPECT_TRUE(renderer->render_if_changed(tree));
+  EXPECT_FALSE(renderer->render_if_changed(tree));
+  const std::uint8_t px[4] = {9, 9, 9, 255};
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"redraw", [&] { item->queue_redraw(); }},
+      {"move", [&] { item->position.x += 1; }},
+      {"tint", [&] { item->modulate.g = 0.5f; }},
+      {"camera", [&] { cam->position.y += 3; }},
+      {"texture pixels", [&] { tex->update(0, 0, 1, 1, px); }},
+      {"exposed", [&] { renderer->invalidate(); }},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    EXPECT_TRUE(renderer->render_if_changed(tree));
+    EXPECT_FALSE(renderer->render_if_changed(tree));
+  }
+}
