@@ -24,6 +24,17 @@ std::uint64_t bits(float f) {
   return u;
 }
 
+// An entry's item, recording, place, tint and blend mode.
+std::uint64_t mix_entry(std::uint64_t h, const DrawList::Entry& e) {
+  h = mix(h, reinterpret_cast<std::uintptr_t>(e.item));
+  h = mix(h, e.item->canvas().version());
+  const Transform2D& t = e.transform;
+  for (float f :
+       {t.x.x, t.x.y, t.y.x, t.y.y, t.origin.x, t.origin.y, e.modulate.r, e.modulate.g, e.modulate.b, e.modulate.a})
+    h = mix(h, bits(f));
+  return mix(h, static_cast<std::uint64_t>(e.item->blend));
+}
+
 // The area of a triangle inside a rectangle: the triangle cut against each edge in turn.
 double clipped_area(Vec2 a, Vec2 b, Vec2 c, const Rect2& r) {
   Vec2 buf[2][9];
@@ -204,13 +215,8 @@ std::uint64_t Renderer::_signature(const Transform2D& view) const {
                   clear_color.b, clear_color.a})
     h = mix(h, bits(f));
   for (const DrawList::Entry& e : _list.entries()) {
-    h = mix(h, reinterpret_cast<std::uintptr_t>(e.item));
-    h = mix(h, e.item->canvas().version());
-    const Transform2D& t = e.transform;
-    for (float f : {t.x.x, t.x.y, t.y.x, t.y.y, t.origin.x, t.origin.y, e.modulate.r, e.modulate.g, e.modulate.b,
-                    e.modulate.a})
-      h = mix(h, bits(f));
-    h = mix(h, static_cast<std::uint64_t>(e.item->blend) * 1000003u + static_cast<std::uint64_t>(e.z + 65536));
+    h = mix_entry(h, e);
+    h = mix(h, static_cast<std::uint64_t>(e.z + 65536));
     h = mix(h, static_cast<std::uint64_t>(e.layer + 65536) * 2 + (e.world ? 1 : 0));
     h = mix(h, reinterpret_cast<std::uintptr_t>(e.group));
     if (e.clip != DrawList::NO_CLIP) {
@@ -235,13 +241,7 @@ bool Renderer::_draw_group(std::size_t first, std::size_t end, const Transform2D
   for (std::size_t i = first; i < end; ++i) {
     const DrawList::Entry& e = entries[i];
     if (e.clip != DrawList::NO_CLIP) return false;
-    const Transform2D& t = e.transform;
-    signature = mix(signature, reinterpret_cast<std::uintptr_t>(e.item));
-    signature = mix(signature, e.item->canvas().version());
-    for (float f : {t.x.x, t.x.y, t.y.x, t.y.y, t.origin.x, t.origin.y, e.modulate.r, e.modulate.g, e.modulate.b,
-                    e.modulate.a})
-      signature = mix(signature, bits(f));
-    signature = mix(signature, static_cast<std::uint64_t>(e.item->blend));
+    signature = mix_entry(signature, e);
     Rect2 r = DrawList::transform_rect(e.world ? view * e.transform : e.transform, e.item->canvas().bounds());
     content = i == first ? r : content.merge(r);
   }
