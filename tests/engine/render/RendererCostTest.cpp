@@ -4,12 +4,17 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/SceneTree.hpp"
+#include "engine/io/PngWriter.hpp"
 #include "engine/render/Camera2D.hpp"
 #include "engine/render/CanvasItem.hpp"
 #include "engine/render/Renderer.hpp"
@@ -215,4 +220,19 @@ TEST(RendererCost, AnUnchangedFrameIsNotDrawnAgain) {
     EXPECT_TRUE(renderer->render_if_changed(tree));
     EXPECT_FALSE(renderer->render_if_changed(tree));
   }
+}
+
+// The shared file cache holds a picture only while someone does.
+TEST(RendererCost, CachedFilesGoWithTheirLastHolder) {
+  auto renderer = Renderer::create_offscreen(8, 8);
+  const std::string path = ::testing::TempDir() + "zorvat_cached_" + std::to_string(::getpid()) + ".png";
+  std::vector<std::uint8_t> px(4 * 4 * 4, 255);
+  ASSERT_TRUE(PngWriter::write(path, px.data(), 4, 4));
+  auto held = Texture::cached(path);
+  ASSERT_TRUE(held);
+  EXPECT_EQ(Texture::cached(path).get(), held.get());
+  std::weak_ptr<Texture> gone = held;
+  held.reset();
+  EXPECT_TRUE(gone.expired());
+  std::remove(path.c_str());
 }
