@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <numbers>
 #include <set>
@@ -16,7 +17,10 @@ namespace zorvat {
 namespace {
 struct Cache {
   std::string root = "assets/art";
-  std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures;
+  // Weak, so a mission's pictures go when the mission does; `recent` keeps the last few
+  // alive a while, so screens that rebuild do not read their files again.
+  std::map<std::string, std::weak_ptr<Texture>, std::less<>> textures;
+  std::deque<std::shared_ptr<Texture>> recent;
   // Textures belong to one drawing device: a new device empties the cache.
   SDL_Renderer* device = nullptr;
   std::set<std::string, std::less<>> reported;
@@ -110,8 +114,31 @@ void Art::set_root(std::string root) {
 
 const std::string& Art::root() { return cache().root; }
 
+namespace {
+std::size_t bytes_of(const Texture& t) { return static_cast<std::size_t>(t.width()) * t.height() * 4; }
+
+void keep_recent(Cache& c, const std::shared_ptr<Texture>& t) {
+  std::erase(c.recent, t);
+  c.recent.push_front(t);
+  std::size_t total = 0;
+  std::size_t keep = 0;
+  for (; keep < c.recent.size(); ++keep) {
+    total += bytes_of(*c.recent[keep]);
+    if (total > Art::RECENT_BYTES && keep > 0) break;
+  }
+  c.recent.resize(keep);
+}
+}  // namespace
+
+std::size_t Art::recent_bytes() {
+  std::size_t total = 0;
+  for (const auto& t : cache().recent) total += bytes_of(*t);
+  return total;
+}
+
 void Art::clear_cache() {
   cache().textures.clear();
+  cache().recent.clear();
   cache().reported.clear();
 }
 
@@ -119,10 +146,17 @@ std::shared_ptr<Texture> Art::tex(std::string_view name) {
   Cache& c = cache();
   if (c.device != Texture::device()) {
     c.textures.clear();
+    c.recent.clear();
     c.device = Texture::device();
   }
   auto it = c.textures.find(name);
-  if (it != c.textures.end()) return it->second;
+  if (it != c.textures.end()) {
+    if (auto held = it->second.lock()) {
+      keep_recent(c, held);
+      return held;
+    }
+    c.textures.erase(it);
+  }
 
   std::string_view file = path_of(name);
   std::shared_ptr<Texture> t;
@@ -141,6 +175,8 @@ std::shared_ptr<Texture> Art::tex(std::string_view name) {
     if (!t) return nullptr;
   }
   c.textures.emplace(std::string(name), t);
+  std::erase_if(c.textures, [](const auto& entry) { return entry.second.expired(); });
+  keep_recent(c, t);
   return t;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,9 +27,14 @@ class Art {
   static void set_root(std::string root);
   static const std::string& root();
 
-  // The image of an art name, loaded on first request and kept. A missing or unreadable
-  // image is reported once and shows as a magenta and black checker instead.
+  // The image of an art name, loaded on first request and shared while anyone holds it; the
+  // most recently asked for stay loaded up to RECENT_BYTES, the rest go with their last holder
+  // (a mission's pictures with the mission). A missing or unreadable image is reported once
+  // and shows as a magenta and black checker instead.
   static std::shared_ptr<Texture> tex(std::string_view name);
+  static constexpr std::size_t RECENT_BYTES = 8u << 20;
+  // What the recent pictures take, in bytes.
+  static std::size_t recent_bytes();
   static void clear_cache();
 
   // 0-15 along the angle in radians: 0 faces +x and the index grows clockwise on screen.

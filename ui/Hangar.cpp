@@ -92,7 +92,9 @@ void Hangar::ready() {
   _art->texture = Art::tex("title_bg");
   _art->flip_h = true;
   _art->set_anchors_preset(Preset::FULL_RECT);
-  make_child<HangarShade>();
+  // The backdrop and its shades are still: drawn once into a texture and copied each frame.
+  _art->cache_as_texture = true;
+  _art->make_child<HangarShade>();
 
   auto* frame = make_child<DesignFrame>();
   _frame = frame;

@@ -6,6 +6,7 @@ namespace zorvat {
 
 MapFx::MapFx() : CanvasItem("MapFx") {
   blend = BlendMode::ADD;
+  drawn_live = true;  // it blinks: kept out of the map view's cached squares
   z_index = 2;  // over the lamp glows, still below the decals
   // City lights do not stop for the pause menu.
   set_process_mode(ProcessMode::ALWAYS);

@@ -70,8 +70,13 @@ struct Atlas {
 };
 
 Atlas build_atlas(const std::array<std::pair<std::string_view, Color>, 5>& parts) {
+  // Weak: an atlas lives while a map view draws from it, so missions do not pile them up.
+  struct Made {
+    std::weak_ptr<Texture> texture;
+    Atlas layout;  // without the texture
+  };
   static SDL_Renderer* device = nullptr;
-  static std::map<std::string, Atlas, std::less<>> made;
+  static std::map<std::string, Made, std::less<>> made;
   if (device != Texture::device()) {
     made.clear();
     device = Texture::device();
@@ -83,7 +88,14 @@ Atlas build_atlas(const std::array<std::pair<std::string_view, Color>, 5>& parts
                   tint.b);
     key += buf;
   }
-  if (auto it = made.find(key); it != made.end()) return it->second;
+  if (auto it = made.find(key); it != made.end()) {
+    if (auto texture = it->second.texture.lock()) {
+      Atlas atlas = it->second.layout;
+      atlas.texture = std::move(texture);
+      return atlas;
+    }
+    made.erase(it);
+  }
   std::array<std::optional<Image>, 5> images;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     images[i] = tinted_image(parts[i].first, parts[i].second);
@@ -115,7 +127,9 @@ Atlas build_atlas(const std::array<std::pair<std::string_view, Color>, 5>& parts
   atlas.texture = Texture::from_pixels(sheet.data(), sheet.width(), sheet.height());
   if (!atlas.texture) return {};
   atlas.texture->set_linear_filter(true);
-  made.emplace(std::move(key), atlas);
+  Made entry{atlas.texture, atlas};
+  entry.layout.texture.reset();
+  made.emplace(std::move(key), std::move(entry));
   return atlas;
 }
 
@@ -135,6 +149,9 @@ void ring(Canvas& canvas, Vec2 at, float radius, Color color, float width) {
 
 MapView::MapView() : CanvasItem("MapView") {
   z_index = DRAW_ORDER;
+  // The city and its lamp glows never change during a mission: the renderer keeps them as
+  // squares of texture and copies the ones in view.
+  cache_as_texture = true;
   auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   prop_order.seed(now ^ reinterpret_cast<std::uintptr_t>(this));
 }
@@ -200,7 +217,7 @@ void MapView::setup(const MapDef& map) {
   _glow->setup(lamps);
   _fx = add_child(std::make_unique<MapFx>());
   _fx->setup(blinkers, neon_runs);
-  _load_art();
+  _art_loaded = false;  // on the first draw: a headless run that never draws never reads it
   queue_redraw();
 }
 
@@ -351,6 +368,10 @@ void MapView::draw(Canvas& canvas) {
   if (_picture) {
     canvas.draw_texture_rect_region(*_picture, Rect2{0.0f, 0.0f, _cols * CELL, _lines * CELL}, {});
     return;
+  }
+  if (!_art_loaded) {
+    _load_art();
+    _art_loaded = true;
   }
   if (!_floor.texture || !_road.texture || !_roof.texture) return;
   Rng rng(_hash + 1);

@@ -124,6 +124,7 @@ class MapView : public CanvasItem {
   Sheet _roof;    // the city sheet, cooled for the roofs
   std::array<Sheet, 2> _decals;  // rubble, scorch
   Sheet _white;                  // empty without an atlas
+  bool _art_loaded = false;
   Handle<Glow> _glow;
   Handle<MapFx> _fx;
 };

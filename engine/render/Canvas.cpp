@@ -11,6 +11,11 @@ namespace zorvat {
 namespace {
 SDL_Color to_sdl(Color c) { return {c.r8(), c.g8(), c.b8(), c.a8()}; }
 
+std::uint64_t next_version() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 int circle_segments(float radius) { return std::clamp(static_cast<int>(radius * 0.75f) + 8, 12, 96); }
 
 bool inside_triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
@@ -25,10 +30,14 @@ void Canvas::clear() {
   _vertices.clear();
   _indices.clear();
   _bounds_valid = false;
+  _index_valid = false;
+  _version = next_version();
 }
 
 void Canvas::_begin(Kind kind, const Texture* texture) {
   _bounds_valid = false;
+  _index_valid = false;
+  _version = next_version();
   _commands.push_back({kind, texture, static_cast<int>(_vertices.size()), 0, static_cast<int>(_indices.size()), 0});
 }
 
@@ -226,6 +235,14 @@ Vec2 Canvas::draw_string(CanvasFont& font, Vec2 position, std::string_view text,
     _triangle(i, i + 2, i + 3);
   }
   return font.measure(text, size);
+}
+
+const CanvasIndex& Canvas::index() const {
+  if (!_index_valid) {
+    _index.build(*this);
+    _index_valid = true;
+  }
+  return _index;
 }
 
 Rect2 Canvas::bounds() const {

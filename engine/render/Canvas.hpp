@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/math/Rect2.hpp"
 #include "engine/math/Vec2.hpp"
 #include "engine/render/CanvasFont.hpp"
+#include "engine/render/CanvasIndex.hpp"
 
 namespace zorvat {
 
@@ -57,6 +59,10 @@ class Canvas {
   const std::vector<int>& indices() const { return _indices; }
   // Bounds of everything recorded, in the item's space; kept until the next recording.
   Rect2 bounds() const;
+  // Changes whenever the recording does, and is never the same for two recordings.
+  std::uint64_t version() const { return _version; }
+  // Where the commands lie and the order that batches them; built on first use per recording.
+  const CanvasIndex& index() const;
 
  private:
   void _begin(Kind kind, const Texture* texture);
@@ -74,6 +80,9 @@ class Canvas {
   std::vector<CanvasFont::Glyph> _scratch_glyphs;
   mutable Rect2 _bounds;
   mutable bool _bounds_valid = false;
+  std::uint64_t _version = 0;
+  mutable CanvasIndex _index;
+  mutable bool _index_valid = false;
 };
 
 }  // namespace zorvat

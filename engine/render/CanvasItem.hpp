@@ -32,6 +32,12 @@ class CanvasItem : public Node {
   // rectangle, so under a rotation it is the bounding box that cuts, not the turned rectangle.
   bool clip_children = false;
   Rect2 clip_rect;
+  // Static drawing (a map, a backdrop): the renderer draws this item and its descendants once
+  // into textures, in squares of the window at the current zoom, and then only copies the
+  // squares in view, until one of them redraws, moves or changes tint. Made for opaque
+  // drawing; descendants marked drawn_live stay out of the texture and draw over it.
+  bool cache_as_texture = false;
+  bool drawn_live = false;
 
   void queue_redraw() { _dirty = true; }
   bool is_redraw_queued() const { return _dirty; }

@@ -43,7 +43,14 @@ void DrawList::_walk(Node* node, State state) {
       state.modulate = Color{};
       state.z = 0;
       state.clip = NO_CLIP;  // a clip, like the transform, carries down the chain only
+      state.group = nullptr;
     }
+    if (item->drawn_live) {
+      state.group = nullptr;
+    } else if (!state.group && item->cache_as_texture) {
+      state.group = item;
+    }
+    child.group = state.group;
     child.transform = state.transform * item->get_transform();
     child.modulate = state.modulate * item->modulate;
     child.z = item->z_as_relative ? state.z + item->z_index : item->z_index;
@@ -65,7 +72,7 @@ void DrawList::_walk(Node* node, State state) {
     }
     if (shown) {
       _entries.push_back({item, child.transform, child.modulate * item->self_modulate, state.layer, state.world,
-                          child.z, child.clip});
+                          child.z, child.clip, state.group});
     }
   } else if (auto* layer = dynamic_cast<CanvasLayer*>(node)) {
     if (!layer->visible) return;
@@ -75,6 +82,7 @@ void DrawList::_walk(Node* node, State state) {
     child.world = false;
   } else {
     child.chained = false;
+    child.group = nullptr;
   }
   for (const auto& c : node->children()) _walk(c.get(), child);
 }

@@ -29,6 +29,7 @@ class DrawList {
     bool world;
     int z;
     int clip = NO_CLIP;  // index into clips()
+    CanvasItem* group = nullptr;  // the cache_as_texture ancestor (or self) it is drawn with
   };
   static constexpr int NO_CLIP = -1;
 
@@ -49,6 +50,7 @@ class DrawList {
     bool world = true;
     bool chained = false;  // the parent is a CanvasItem
     int clip = NO_CLIP;
+    CanvasItem* group = nullptr;
   };
   void _walk(Node* node, State state);
 

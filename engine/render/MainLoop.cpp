@@ -9,11 +9,27 @@
 #include <algorithm>
 #include <cstdio>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/core/SceneTree.hpp"
 
 namespace zorvat {
 
-MainLoop::MainLoop(SceneTree& tree, LaunchOptions options) : _tree(tree), _options(std::move(options)) {}
+MainLoop::MainLoop(SceneTree& tree, LaunchOptions options) : _tree(tree), _options(std::move(options)) {
+  return_freed_memory();
+}
+
+void MainLoop::return_freed_memory() {
+#ifdef __GLIBC__
+  // glibc raises its threshold for mapping big blocks each time one is freed, after which
+  // a mission's pictures land in the heap and stay there when freed. A fixed threshold keeps
+  // every block of 256 KiB or more mapped, and so returned when freed.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
+}
 
 MainLoop::~MainLoop() {
   _renderer.reset();
@@ -74,13 +90,27 @@ bool MainLoop::iterate() {
       _tree.quit(0);
       continue;
     }
+    // The window lost what it showed (uncovered, resized, shown again): draw afresh.
+    if (ev.type == SDL_WINDOWEVENT && ev.window.event != SDL_WINDOWEVENT_MOVED) _renderer->invalidate();
+    if (ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET) _renderer->invalidate();
     if (event_hook) event_hook(ev);
   }
   double dt = _options.fast ? SceneTree::FIXED_STEP : _seconds_since_last();
   _tree.advance(dt);
-  _renderer->render(_tree);
   ++_frames;
   bool last = _tree.quit_requested() || (_options.frames > 0 && _frames >= _options.frames);
+  // Without a display nobody sees a frame: draw only the one a screenshot asks for. With one,
+  // a frame the same as the last is not drawn again: an idle menu then costs next to nothing.
+  const bool shot = last && !_options.screenshot.empty();
+  bool drawn = false;
+  if (shot) {
+    _renderer->render(_tree);
+    drawn = true;
+  } else if (!_options.headless) {
+    drawn = _renderer->render_if_changed(_tree);
+  } else {
+    _renderer->place_camera(_tree);
+  }
   if (last && !_options.screenshot.empty()) {
     if (_renderer->capture_png(_options.screenshot)) {
       std::printf("screenshot %s\n", _options.screenshot.c_str());
@@ -89,7 +119,7 @@ bool MainLoop::iterate() {
       _exit_code = 1;
     }
   }
-  _renderer->present();
+  if (drawn) _renderer->present();
   if (last) {
     if (_tree.quit_requested() && _exit_code == 0) _exit_code = _tree.exit_code();
     _running = false;

@@ -29,6 +29,10 @@ class MainLoop {
   MainLoop(const MainLoop&) = delete;
   MainLoop& operator=(const MainLoop&) = delete;
 
+  // Freed pictures and buffers go back to the system instead of staying in the heap, so
+  // memory comes down when a mission ends. The constructor calls it; tools may too.
+  static void return_freed_memory();
+
   // Starts SDL video and opens the window and renderer; false with a message in error().
   bool open(const Window& window);
   // One frame; false once the program should stop (quit asked, window closed, frames done).

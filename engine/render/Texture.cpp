@@ -11,13 +11,15 @@ namespace zorvat {
 
 namespace {
 SDL_Renderer* g_device = nullptr;
+std::uint64_t g_changes = 0;
 std::vector<Texture*>& live() {
   static std::vector<Texture*> list;
   return list;
 }
-std::map<std::string, std::shared_ptr<Texture>>& cache() {
+// Weak: a picture stays while someone draws it, and goes when the last holder lets it go.
+std::map<std::string, std::weak_ptr<Texture>>& cache() {
   live();  // built first so it outlives the cache's textures at exit
-  static std::map<std::string, std::shared_ptr<Texture>> map;
+  static std::map<std::string, std::weak_ptr<Texture>> map;
   return map;
 }
 }  // namespace
@@ -42,16 +44,26 @@ void Texture::set_device(SDL_Renderer* renderer) {
 
 SDL_Renderer* Texture::device() { return g_device; }
 
+std::uint64_t Texture::changes() { return g_changes; }
+
 std::shared_ptr<Texture> Texture::from_pixels(const std::uint8_t* rgba, int width, int height, int stride) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
   std::shared_ptr<Texture> t(new Texture(width, height));
   live().push_back(t.get());
+  if (rgba) {
+    const int row = stride > 0 ? stride : width * 4;
+    bool opaque = true;
+    for (int y = 0; y < height && opaque; ++y)
+      for (int x = 0; x < width && opaque; ++x) opaque = rgba[static_cast<std::size_t>(y) * row + x * 4 + 3] == 255;
+    t->_opaque = opaque;
+  }
   if (g_device) {
     t->_texture = SDL_CreateTexture(g_device, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!t->_texture) return nullptr;
     SDL_SetTextureBlendMode(t->_texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t->_texture, SDL_ScaleModeNearest);
     if (rgba) SDL_UpdateTexture(t->_texture, nullptr, rgba, stride > 0 ? stride : width * 4);
+    ++g_changes;
   }
   return t;
 }
@@ -72,9 +84,13 @@ std::shared_ptr<Texture> Texture::load(const std::string& path) {
 std::shared_ptr<Texture> Texture::cached(const std::string& path) {
   auto& c = cache();
   auto it = c.find(path);
-  if (it != c.end()) return it->second;
+  if (it != c.end()) {
+    if (auto held = it->second.lock()) return held;
+    c.erase(it);
+  }
   auto t = load(path);
   if (t) c.emplace(path, t);  // a missing file is tried again next time: it may be generated later
+  std::erase_if(c, [](const auto& entry) { return entry.second.expired(); });
   return t;
 }
 
@@ -85,12 +101,15 @@ bool Texture::update(int x, int y, int width, int height, const std::uint8_t* rg
     return false;
   }
   if (!_texture) return true;
+  _opaque = false;  // the new pixels are not checked
+  ++g_changes;
   SDL_Rect r{x, y, width, height};
   return SDL_UpdateTexture(_texture, &r, rgba, stride > 0 ? stride : width * 4) == 0;
 }
 
 void Texture::set_linear_filter(bool linear) {
   _linear = linear;
+  ++g_changes;
   if (_texture) SDL_SetTextureScaleMode(_texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 

@@ -34,11 +34,16 @@ class Texture {
   // Linear filtering for scaled art; nearest (the default) keeps pixel art crisp.
   void set_linear_filter(bool linear);
 
+  // Every pixel fully opaque (known for pictures made from pixels or files).
+  bool opaque() const { return _opaque; }
   int width() const { return _width; }
   int height() const { return _height; }
   Vec2 size() const { return {static_cast<float>(_width), static_cast<float>(_height)}; }
   // The device texture; null without a device.
   SDL_Texture* sdl() const { return _texture; }
+
+  // Counts every change of a texture's pixels or filtering, so a frame can tell it is stale.
+  static std::uint64_t changes();
 
   // Installed by the Renderer; nullptr releases every device texture.
   static void set_device(SDL_Renderer* renderer);
@@ -51,6 +56,7 @@ class Texture {
   int _width = 0;
   int _height = 0;
   bool _linear = false;
+  bool _opaque = false;
   SDL_Texture* _texture = nullptr;
 };
 

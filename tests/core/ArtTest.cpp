@@ -131,3 +131,22 @@ TEST_F(ArtFixture, SheetSpriteCutsTheImageIntoSquareCells) {
   EXPECT_EQ(one->scale.x, 1.0f);
   EXPECT_EQ(one->frame_size().y, 30.0f);
 }
+
+// A mission's pictures go when their last holder does, once newer pictures have filled the
+// few kept for screens that rebuild; a picture still held stays whatever the budget.
+TEST_F(ArtFixture, PicturesGoWithTheirLastHolderBeyondTheRecentOnes) {
+  const int side = 1100;  // about 4.6 MiB each: two fill the recent budget
+  for (std::string_view name : {"hero", "tiles_city", "tiles_metal", "glow"}) write_image(name, side, side);
+  std::weak_ptr<Texture> hero = Art::tex("hero");
+  EXPECT_FALSE(hero.expired()) << "just asked for: kept a while";
+  auto glow = Art::tex("glow");
+  auto city = Art::tex("tiles_city");
+  auto metal = Art::tex("tiles_metal");
+  city.reset();
+  metal.reset();
+  EXPECT_TRUE(hero.expired()) << "nobody holds it and newer pictures filled the budget";
+  EXPECT_LE(Art::recent_bytes(), Art::RECENT_BYTES + std::size_t{side} * side * 4);
+  EXPECT_EQ(Art::tex("glow").get(), glow.get()) << "a held picture is shared, not read again";
+  ASSERT_TRUE(Art::tex("hero"));
+  EXPECT_EQ(Art::tex("hero")->width(), side) << "a dropped picture is read again when asked for";
+}

@@ -78,3 +78,48 @@ TEST(MapViewShot, CampaignMapReadsAsALitCity) {
     EXPECT_GT(gain / n, 1.0) << "the lights brighten the map";
   }
 }
+
+// The city kept as squares of texture must look as it does drawn straight, wherever the camera
+// stands (fractions of a pixel included) and at the game's zoom; the glows are inside the squares.
+TEST(MapViewShot, CachedSquaresLookLikeTheCityDrawnStraight) {
+  if (!FileSystem::is_file(Art::root() + "/terrain/megacity_tiles.png")) GTEST_SKIP() << "assets not generated";
+  const int W = 1280, H = 720;
+  auto renderer = Renderer::create_offscreen(W, H);
+  ASSERT_TRUE(renderer);
+  SceneTree tree;
+  auto world = std::make_unique<World>();
+  world->setup("earth_04", 1, Json::object());
+  World* w = tree.root()->add_child(std::move(world));
+  auto* view = dynamic_cast<MapView*>(w->get_child(0));
+  ASSERT_TRUE(view && view->cache_as_texture);
+  auto* cam = tree.root()->make_child<Camera2D>();
+  cam->smoothing_enabled = false;
+  cam->zoom = 0.85f;
+  tree.step_frame(1.0 / 60);
+  for (Vec2 at : {Vec2{900.0f, 700.0f}, Vec2{2411.3f, 1630.6f}, Vec2{4000.0f, 2500.0f}}) {
+    SCOPED_TRACE(at.x);
+    cam->position = at;
+    view->cache_as_texture = false;
+    renderer->render(tree);
+    const auto straight = renderer->read_pixels();
+    view->cache_as_texture = true;
+    renderer->render(tree);
+    EXPECT_GT(renderer->stats().squares_drawn, 0);
+    const auto cached = renderer->read_pixels();
+    ASSERT_EQ(straight.size(), cached.size());
+    int off = 0;
+    for (std::size_t i = 0; i < cached.size(); i += 4) {
+      int d = 0;
+      for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(static_cast<int>(cached[i + c]) - straight[i + c]));
+      off += d > 24;
+    }
+    // Half a pixel of rounding moves a few edges: a sliver of the frame, never a band or a seam.
+    EXPECT_LT(off, W * H / 50) << "pixels further than 24 from the straight drawing";
+    if (at.x == 2411.3f) {
+      renderer->capture_png(::testing::TempDir() + "mapview_cached.png");
+      view->cache_as_texture = false;
+      renderer->render(tree);
+      renderer->capture_png(::testing::TempDir() + "mapview_straight.png");
+    }
+  }
+}

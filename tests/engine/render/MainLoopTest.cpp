@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
 #include "engine/core/SceneTree.hpp"
+#include "engine/render/CanvasItem.hpp"
 #include "engine/render/MainLoop.hpp"
 
 using namespace zorvat;
@@ -17,6 +24,19 @@ class Counter : public Node {
   void physics_process(double) override { ++steps; }
   void process(double) override {
     if (++frames == quit_at) tree()->quit(3);
+  }
+};
+
+// A red square that counts its recordings and redraws every frame, as an animated item does.
+class Square : public CanvasItem {
+ public:
+  int draws = 0;
+
+ protected:
+  void process(double) override { queue_redraw(); }
+  void draw(Canvas& c) override {
+    ++draws;
+    c.draw_rect({0, 0, 16, 16}, Color{1, 0, 0, 1});
   }
 };
 
@@ -48,4 +68,38 @@ TEST(MainLoop, TreeQuitEndsTheLoopWithItsCode) {
   }
   EXPECT_EQ(loop.frames_done(), 3);
   EXPECT_EQ(loop.exit_code(), 3);
+}
+
+// Headless frames nobody looks at are not drawn; the one a screenshot asks for is, whole.
+TEST(MainLoop, HeadlessDrawsOnlyTheFrameAScreenshotAsksFor) {
+  const std::string shot = (std::filesystem::temp_directory_path() / "zorvat_mainloop_shot.png").string();
+  std::remove(shot.c_str());
+  struct Case {
+    std::vector<std::string> args;
+    int draws;
+  };
+  const Case cases[] = {
+      {{"--headless", "--fast", "--frames", "30"}, 0},
+      {{"--headless", "--fast", "--frames", "30", "--screenshot", shot}, 1},
+  };
+  for (const Case& c : cases) {
+    SceneTree tree;
+    auto* square = tree.root()->make_child<Square>();
+    MainLoop loop(tree, LaunchOptions::parse(c.args));
+    ASSERT_TRUE(loop.open({"t", 32, 32})) << loop.error();
+    while (loop.iterate()) {
+    }
+    EXPECT_EQ(loop.frames_done(), 30);
+    EXPECT_EQ(square->draws, c.draws) << c.args.size();
+  }
+  SDL_Surface* png = IMG_Load(shot.c_str());
+  ASSERT_NE(png, nullptr) << "the screenshot was written";
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+  const auto* px = static_cast<const std::uint8_t*>(rgba->pixels);
+  EXPECT_EQ(px[0], 255);
+  EXPECT_EQ(px[1], 0);
+  EXPECT_EQ(px[2], 0);
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(png);
+  std::remove(shot.c_str());
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "tools/assetgen/ArtCatalog.hpp"
 #include "tools/assetgen/BotArt.hpp"
 #include "tools/assetgen/Canvas.hpp"
@@ -84,7 +86,8 @@ const char* ROBOT_SHEETS[] = {"queen", "crawler", "wrecker", "wreckera", "jugg",
 class ArtOutput : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir = fs::temp_directory_path() / "zorvat_art_test";
+    // Its own folder per run: two checkouts testing at once must not share one.
+    dir = fs::temp_directory_path() / ("zorvat_art_test_" + std::to_string(getpid()));
     fs::remove_all(dir);
     ok = generate_art(dir.string());
   }
@@ -221,7 +224,7 @@ TEST_F(ArtOutput, ContactSheetCoversTheCatalogue) {
 }
 
 TEST(ArtDeterminism, TwoRendersGiveTheSameBytes) {
-  fs::path dir = fs::temp_directory_path() / "zorvat_art_det";
+  fs::path dir = fs::temp_directory_path() / ("zorvat_art_det_" + std::to_string(getpid()));
   fs::remove_all(dir);
   struct Case {
     const char* name;
