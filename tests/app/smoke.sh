@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The smoke run as a player's machine would start it: its lines, its exit code, and nothing
-# written into the data folder.
+# The smoke run as a player's machine would start it, at full speed: its lines, its exit code,
+# and nothing written into the data folder.
 set -u
 bin=$1
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-out=$(XDG_DATA_HOME="$home/data" HOME="$home" "$bin" --headless smoke)
+out=$(XDG_DATA_HOME="$home/data" HOME="$home" "$bin" --headless --fast smoke)
 code=$?
 echo "$out"
 fail() { echo "smoke: $*" >&2; exit 1; }
