@@ -8,7 +8,7 @@
 #include "actors/ActorDirector.hpp"
 #include "actors/EnemyKindStats.hpp"
 #include "actors/EnemyLook.hpp"
-#include "actors/EnemyMath.hpp"
+#include "actors/EnemyShared.hpp"
 #include "actors/Pilot.hpp"
 #include "core/Palette.hpp"
 #include "data/Threat.hpp"
@@ -18,8 +18,8 @@ namespace zorvat {
 
 namespace {
 
-using enemy_math::count_down;
-using enemy_math::unit_or;
+using enemy_shared::count_down;
+using enemy_shared::unit_or;
 
 const Color SPARK{0.85f, 0.9f, 1.0f};
 const Color PALE_GREY{0.8f, 0.82f, 0.86f};

@@ -246,8 +246,16 @@ class Enemy : public EnemyBody {
   // A gunner's move: closes in without sight or from afar, backs off when crowded, else
   // circles along the side at `strafe` of its speed.
   Vec2 _keep_range(const EnemyTarget& target, float dt, bool los, float far, float near, float strafe);
-  Vec2 _spitter(EnemyTarget& target, float dt);
-  Vec2 _drone(EnemyTarget& target, float dt);
+  // A spitter or drone: a shot on cooldown in range and sight, and a bite where it has one.
+  struct GunnerKind {
+    ShotKind shot;
+    float range;
+    float gap;
+    float far;
+    float near;
+    float strafe;
+  };
+  Vec2 _gunner(EnemyTarget& target, float dt, const GunnerKind& g);
   Vec2 _leaper(EnemyTarget& target, float dt);
   Vec2 _brute(EnemyTarget& target, float dt);
   Vec2 _sentry(EnemyTarget& target, float dt);

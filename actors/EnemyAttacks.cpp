@@ -6,7 +6,7 @@
 
 #include "actors/Bolt.hpp"
 #include "actors/Enemy.hpp"
-#include "actors/EnemyMath.hpp"
+#include "actors/EnemyShared.hpp"
 #include "actors/Pilot.hpp"
 #include "actors/ShotRules.hpp"
 #include "core/EnemyTarget.hpp"
@@ -17,18 +17,20 @@ namespace zorvat {
 
 namespace {
 
-using enemy_math::count_down;
-using enemy_math::unit_or;
+using enemy_shared::count_down;
+using enemy_shared::unit_or;
 
-const Color PLASMA = Color::hex("#FF7A3D");
+using enemy_shared::PLASMA;
 const Color LEAP_DUST = Color::hex("#FF9A3D");
-const Color DARK_SPLAT{0.12f, 0.1f, 0.08f};
+using enemy_shared::DARK_SPLAT;
 
 }  // namespace
 
 Vec2 Enemy::_behave(EnemyTarget& target, float dt) {
-  if (kind == "spitter") return _spitter(target, dt);
-  if (kind == "drone") return _drone(target, dt);
+  static const GunnerKind SPITTER{{360.0f, 8.0f, 9.0f, PLASMA, 600.0f}, 470.0f, 1.9f, 380.0f, 260.0f, 0.5f};
+  static const GunnerKind DRONE{{520.0f, 5.0f, 6.0f, Palette::RED, 600.0f}, 460.0f, 0.8f, 340.0f, 230.0f, 0.7f};
+  if (kind == "spitter") return _gunner(target, dt, SPITTER);
+  if (kind == "drone") return _gunner(target, dt, DRONE);  // it never bites
   if (kind == "leaper") return _leaper(target, dt);
   if (kind == "brute") return _brute(target, dt);
   if (kind == "sentry") return _sentry(target, dt);
@@ -54,7 +56,7 @@ void Enemy::_shoot(Vec2 dir, const ShotKind& shot, const Vec2* from, const char*
 
 bool Enemy::_passes_mark(float gap, float dt) const {
   // A long step still fires at most one shot.
-  return std::fmod(static_cast<float>(world->elapsed), gap) < dt;
+  return std::fmod(world->elapsed, static_cast<double>(gap)) < static_cast<double>(dt);
 }
 
 Vec2 Enemy::_keep_range(const EnemyTarget& target, float dt, bool los, float far, float near, float strafe) {
@@ -65,31 +67,16 @@ Vec2 Enemy::_keep_range(const EnemyTarget& target, float dt, bool los, float far
   return to.orthogonal() * strafe;
 }
 
-Vec2 Enemy::_spitter(EnemyTarget& target, float dt) {
-  static const ShotKind SPIT{360.0f, 8.0f, 9.0f, PLASMA, 600.0f};
+Vec2 Enemy::_gunner(EnemyTarget& target, float dt, const GunnerKind& g) {
   const Vec2 to = unit_or(target.position - position, face);
-  const float d = position.distance_to(target.position);
   const bool los = world->has_los(position, target.position);
   _shot_cd = count_down(_shot_cd, dt);
-  if (los && d < 470.0f && _shot_cd <= 0.0f) {
-    _shot_cd = 1.9f;
-    _shoot(to, SPIT);
+  if (los && position.distance_to(target.position) < g.range && _shot_cd <= 0.0f) {
+    _shot_cd = g.gap;
+    _shoot(to, g.shot);
   }
   _bite_if_close(target);
-  return _keep_range(target, dt, los, 380.0f, 260.0f, 0.5f);
-}
-
-Vec2 Enemy::_drone(EnemyTarget& target, float dt) {
-  static const ShotKind ZAP{520.0f, 5.0f, 6.0f, Palette::RED, 600.0f};
-  const Vec2 to = unit_or(target.position - position, face);
-  const float d = position.distance_to(target.position);
-  const bool los = world->has_los(position, target.position);
-  _shot_cd = count_down(_shot_cd, dt);
-  if (los && d < 460.0f && _shot_cd <= 0.0f) {
-    _shot_cd = 0.8f;
-    _shoot(to, ZAP);
-  }
-  return _keep_range(target, dt, los, 340.0f, 230.0f, 0.7f);
+  return _keep_range(target, dt, los, g.far, g.near, g.strafe);
 }
 
 Vec2 Enemy::_leaper(EnemyTarget& target, float dt) {

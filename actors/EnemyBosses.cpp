@@ -5,7 +5,7 @@
 
 #include "actors/ActorDirector.hpp"
 #include "actors/Enemy.hpp"
-#include "actors/EnemyMath.hpp"
+#include "actors/EnemyShared.hpp"
 #include "actors/ShotRules.hpp"
 #include "core/EnemyTarget.hpp"
 #include "core/Palette.hpp"
@@ -16,8 +16,8 @@ namespace zorvat {
 
 namespace {
 
-using enemy_math::count_down;
-using enemy_math::unit_or;
+using enemy_shared::count_down;
+using enemy_shared::unit_or;
 
 constexpr float HATCH_CLEAR = 16.0f;
 constexpr std::array<float, 7> FAN = {-0.6f, -0.4f, -0.2f, 0.0f, 0.2f, 0.4f, 0.6f};

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "actors/Enemy.hpp"
-#include "actors/EnemyMath.hpp"
+#include "actors/EnemyShared.hpp"
 #include "actors/Pilot.hpp"
 #include "actors/ShotRules.hpp"
 #include "core/EnemyTarget.hpp"
@@ -14,13 +14,13 @@ namespace zorvat {
 
 namespace {
 
-using enemy_math::count_down;
-using enemy_math::unit_or;
+using enemy_shared::count_down;
+using enemy_shared::unit_or;
 
-const Color PLASMA = Color::hex("#FF7A3D");
-const Color HOT_DEBRIS = Color::hex("#FFB070");
+using enemy_shared::PLASMA;
+using enemy_shared::HOT_DEBRIS;
 const Color SLAM_TINT{1.0f, 0.8f, 0.6f};
-const Color DARK_SPLAT{0.12f, 0.1f, 0.08f};
+using enemy_shared::DARK_SPLAT;
 
 }  // namespace
 

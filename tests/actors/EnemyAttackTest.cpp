@@ -106,9 +106,9 @@ TEST_F(EnemyAttackFixture, JuggBurstsOnlyWhereItFacesAndSlamsOnlyClose) {
 }
 
 TEST_F(EnemyAttackFixture, JuggBurstIsFourPlasmaBoltsAndTheSlamHitsThroughWalls) {
-  Pilot& p = pilot(WEST + Vec2{300, 0});
-  Enemy* j = hunter("jugg", WEST);
-  seconds(0.6f);
+  Pilot& p = pilot({630, LANE_Y});  // far enough that no bolt has reached it yet
+  Enemy* j = hunter("jugg", {200, LANE_Y});
+  seconds(0.7f);  // four marks of 0.12 s, the first up to 0.12 s away
   std::vector<Bolt*> shot = bolts();
   ASSERT_EQ(shot.size(), 4u);
   for (Bolt* b : shot) {
@@ -283,6 +283,9 @@ TEST_F(EnemyAttackFixture, QueenHatchesThreeSkittersUnlessTheFieldIsFull) {
     if (e->kind == "skitter") {
       ++skitters;
       EXPECT_TRUE(e->alerted);
+      // One of the three spots lies in the wall row below her: it comes out short of it.
+      EXPECT_FALSE(world->is_wall(world->cell_of(e->position)));
+      EXPECT_LT(e->position.y, 880.0f - 10.0f);
     }
   EXPECT_EQ(skitters, 3);
 }
