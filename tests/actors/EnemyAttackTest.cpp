@@ -520,3 +520,13 @@ TEST_F(EnemyAttackFixture, GunnersKeepTheirRangeAndShootOnCooldown) {
     tree.step_frame(1.0 / 60);
   }
 }
+
+TEST_F(EnemyAttackFixture, TowersDayAtLevelTenCallsEighteenPods) {
+  world->threat = 10;
+  world->mods = {"towers"};
+  enemy("beacon", WEST);
+  pilot(WEST + Vec2{40, 0});
+  seconds(1.1f);
+  ASSERT_EQ(director->swarms.size(), 1u);
+  EXPECT_EQ(director->swarms[0].first, 18);
+}
