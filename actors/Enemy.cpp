@@ -8,6 +8,7 @@
 #include "actors/ActorDirector.hpp"
 #include "actors/EnemyKindStats.hpp"
 #include "actors/EnemyLook.hpp"
+#include "actors/EnemyShared.hpp"
 #include "actors/Pilot.hpp"
 #include "core/Palette.hpp"
 #include "data/Threat.hpp"
@@ -17,9 +18,8 @@ namespace zorvat {
 
 namespace {
 
-float count_down(float v, float dt) { return std::max(0.0f, v - dt); }
-
-Vec2 unit_or(Vec2 v, Vec2 fallback) { return v.length_squared() > 1e-12f ? v.normalized() : fallback; }
+using enemy_shared::count_down;
+using enemy_shared::unit_or;
 
 const Color SPARK{0.85f, 0.9f, 1.0f};
 const Color PALE_GREY{0.8f, 0.82f, 0.86f};
@@ -31,6 +31,10 @@ const Color BOSS_BLAST_TINT{1.0f, 0.85f, 0.6f};
 
 Enemy::Enemy() : EnemyBody("Enemy") {}
 Enemy::~Enemy() = default;
+
+float Enemy::windup_factor() const {
+  return world ? static_cast<float>(Threat::WINDUP[static_cast<std::size_t>(Threat::lv(world->threat))]) : 1.0f;
+}
 
 float Enemy::sight() const { return _row ? _row->sight : 0.0f; }
 
@@ -155,14 +159,24 @@ void Enemy::physics_process(double step) {
   _look->update(dt);
 
   velocity = move * speed * (_slow_t > 0.0f ? SLOW_FACTOR : 1.0f) + _push + _separation() * SEPARATION_PUSH;
-  if (_charge_t > 0.0f && kind != "titan" && kind != "jugg")
-    velocity = _lock_dir * (kind == "roller" ? 760.0f : 720.0f);
-  // A leaper in mid-leap, a charge and a roll take over the body here once the attacks land.
+  const bool charging = _charge_t > 0.0f && kind != "titan" && kind != "jugg";
+  if (charging) velocity = _lock_dir * (kind == "roller" ? ROLL_SPEED : BRUTE_CHARGE_SPEED);
+  if (_leap_t > 0.0f) {
+    // The leap carries the body over whatever lies between.
+    _leap_step(dt);
+    queue_redraw();
+    return;
+  }
   _push = _push.move_toward({}, PUSH_DECAY * dt);
   if (kind != "sentry") {
     _body.position = position;
     world->space().move_and_slide(_body, velocity, dt);
     position = _body.position;
+  }
+  if (charging && kind == "roller") {
+    _roll_step(dt);
+  } else if (charging) {
+    _charge_step(dt);
   }
   queue_redraw();
 }
@@ -176,17 +190,6 @@ void Enemy::_hunt_step(float dt, Vec2& move) {
     if (ActorDirector* d = _director(); d && world->has_los(position, pilot->position)) d->spotted_at(pilot->position);
   }
   if (target) move = _behave(*target, dt);
-}
-
-Vec2 Enemy::_behave(EnemyTarget& target, float dt) {
-  // Each kind's own attack cycle takes over here; until then every kind closes in and bites.
-  const Vec2 to = unit_or(target.position - position, face);
-  if (kind == "sentry") {
-    _turn_toward(to, std::min(1.0f, 4.0f * dt));
-    return {};
-  }
-  _bite_if_close(target);
-  return _steer(target.position, dt);
 }
 
 void Enemy::_idle_step(float dt, Vec2& move) {

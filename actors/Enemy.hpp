@@ -75,6 +75,44 @@ class Enemy : public EnemyBody {
   static constexpr float BEACON_SWEEP = 0.9f;
   static constexpr float BEACON_CLOSE = 70.0f;
   static constexpr float BEACON_TOWERS = 1.35f;
+  // The attacks.
+  static constexpr float SHOT_LEAD = 6.0f;
+  static constexpr float LEAP_WINDUP = 0.65f;
+  static constexpr float LEAP_TIME = 0.38f;
+  static constexpr float LEAP_RANGE = 330.0f;
+  static constexpr float LEAP_RADIUS = 75.0f;
+  static constexpr float LEAP_DAMAGE = 16.0f;
+  static constexpr float BRUTE_WINDUP = 0.8f;
+  static constexpr float BRUTE_CHARGE_SPEED = 720.0f;
+  static constexpr float BRUTE_CHARGE_TIME = 0.55f;
+  static constexpr float QUEEN_CHARGE_TIME = 0.75f;
+  static constexpr float SENTRY_CHARGE = 1.0f;
+  static constexpr float SENTRY_GAP = 2.6f;
+  static constexpr float SNIPE_AIM = 1.5f;
+  static constexpr float SNIPE_LOCK = 0.45f;
+  static constexpr float SNIPE_CD = 3.4f;
+  static constexpr float SNIPE_RANGE = 800.0f;
+  static constexpr float MORTAR_CD = 4.5f;
+  static constexpr float MORTAR_RANGE = 740.0f;
+  static constexpr float SLAM_RADIUS = 150.0f;
+  static constexpr float SLAM_WINDUP = 0.9f;
+  static constexpr float SLAM_DAMAGE = 26.0f;
+  static constexpr float SLAM_SHOVE = 500.0f;
+  static constexpr float BURST_GAP = 0.12f;
+  static constexpr float ROLL_SPEED = 760.0f;
+  static constexpr float ROLL_TIME = 1.5f;
+  static constexpr float ROLL_WINDUP = 1.1f;
+  static constexpr float ROLL_DAZE = 3.2f;
+  static constexpr float ROLL_HIT = 30.0f;
+  static constexpr float ROLL_SHOVE = 700.0f;
+  static constexpr float ROLL_VOLLEY = 1.6f;
+  static constexpr float CRUSH_BELOW = 25.0f;
+  static constexpr std::array<int, 4> TITAN_SALVO = {0, 4, 6, 8};
+  static constexpr float TITAN_SWEEP_WIND = 1.1f;
+  static constexpr float TITAN_SWEEP_TIME = 2.0f;
+  static constexpr float TITAN_SWEEP_ARC = 1.9f;
+  static constexpr float TITAN_BEAM = 640.0f;
+  static constexpr float BEAM_TICK = 0.2f;
 
   Enemy();
   ~Enemy() override;
@@ -100,6 +138,17 @@ class Enemy : public EnemyBody {
   Vec2 _leap_from;
   Vec2 _leap_to;
   float _call_cd = 0.0f;
+  // The bosses' and heavies' own timers and counters.
+  float _volley_cd = 3.0f;
+  float _hatch_cd = 8.0f;
+  float _sweep_from = 0.0f;
+  float _beam_tick = 0.0f;
+  int _titan_turn = 0;
+  float _call_t = 12.0f;
+  int _jugg_burst = 0;
+  float _roll_volley = 0.0f;
+  float _pod_side = 1.0f;
+  std::vector<Handle<Pilot>> _roll_hit;
   float _slow_t = 0.0f;
   float _burn_t = 0.0f;
   float _flash = 0.0f;
@@ -134,6 +183,9 @@ class Enemy : public EnemyBody {
   int armor_toward(Vec2 push, const Pilot* by) const;
   float armor_k(int ap, Vec2 push = {}, const Pilot* by = nullptr) const override;
   bool is_hit_from_behind(Vec2 push, const Pilot* by) const;
+  bool is_angry() const { return kind == "roller" && hp < 0.5f * max_hp; }
+  // The wind-up factor of the mission's threat level.
+  float windup_factor() const;
   bool is_heavy() const { return kind == "jugg" || kind == "roller"; }
   bool _is_machine() const { return kind != "boss"; }
   std::string boss_name() const;
@@ -180,6 +232,47 @@ class Enemy : public EnemyBody {
   void _check_phase();
   void _turn_toward(Vec2 dir, float fraction);
   ActorDirector* _director() const;
+
+  // The attacks, one state machine per kind (EnemyAttacks.cpp, EnemyHeavies.cpp, EnemyBosses.cpp).
+  struct ShotKind {
+    float speed;
+    float damage;
+    float size;
+    Color color;
+    float reach;
+  };
+  // An enemy shot from a point (the body's edge when none is given), with the kind as source.
+  void _shoot(Vec2 dir, const ShotKind& shot, const Vec2* from = nullptr, const char* source = nullptr);
+  // A gunner's move: closes in without sight or from afar, backs off when crowded, else
+  // circles along the side at `strafe` of its speed.
+  Vec2 _keep_range(const EnemyTarget& target, float dt, bool los, float far, float near, float strafe);
+  // A spitter or drone: a shot on cooldown in range and sight, and a bite where it has one.
+  struct GunnerKind {
+    ShotKind shot;
+    float range;
+    float gap;
+    float far;
+    float near;
+    float strafe;
+  };
+  Vec2 _gunner(EnemyTarget& target, float dt, const GunnerKind& g);
+  Vec2 _leaper(EnemyTarget& target, float dt);
+  Vec2 _brute(EnemyTarget& target, float dt);
+  Vec2 _sentry(EnemyTarget& target, float dt);
+  Vec2 _sniper(EnemyTarget& target, float dt);
+  Vec2 _mortar(EnemyTarget& target, float dt);
+  Vec2 _jugg(EnemyTarget& target, float dt);
+  Vec2 _roller(EnemyTarget& target, float dt);
+  Vec2 _queen(EnemyTarget& target, float dt);
+  Vec2 _titan(EnemyTarget& target, float dt);
+  // What the moving attacks do to the body in its step.
+  void _leap_step(float dt);
+  void _charge_step(float dt);
+  void _roll_step(float dt);
+  void _slam();
+  void _titan_beam_hits();
+  // Whether the mission time passed a multiple of `gap` in this step.
+  bool _passes_mark(float gap, float dt) const;
 
   const EnemyKindStats* _row = nullptr;
   CircleBody _body;

@@ -382,8 +382,16 @@ void Pilot::_timers(float dt) {
 
 // --- damage ---
 
+bool Pilot::takes_hits() const { return !dead && _dash_t <= 0.0f && !immune && world && !world->finished; }
+
+void Pilot::hurt_and_shove(float amount, Vec2 from, const std::string& by, Vec2 shove) {
+  if (!takes_hits()) return;
+  hurt(amount, from, by);
+  _knock += shove;
+}
+
 void Pilot::hurt(float amount, Vec2 from, const std::string&) {
-  if (dead || _dash_t > 0.0f || immune || !world || world->finished) return;
+  if (!takes_hits()) return;
   amount *= static_cast<float>(Threat::HIT[static_cast<std::size_t>(_level())]);
   if (world->has_mod("glass")) amount *= 2.0f;
   if (has_chip("plates") && velocity.length() < PLATES_SPEED) amount *= 1.0f - up("plates", 0.3f, 0.1f);

@@ -230,6 +230,11 @@ class Pilot : public EnemyTarget {
   EnemyBody* _auto_target() const;
 
   void hurt(float amount, Vec2 from, const std::string& by) override;
+  // Whether a hit would land now: not down, dashing or immune, and the mission still on.
+  bool takes_hits() const;
+  // A hit that also shoves (a slam, a roll): the shove goes only with a hit that lands, so a
+  // dashing or immune mech keeps its footing.
+  void hurt_and_shove(float amount, Vec2 from, const std::string& by, Vec2 shove);
   void friendly_hit(float amount, Vec2 from, const std::string& by);
   bool add_chip(std::string_view id);
   void get_up();

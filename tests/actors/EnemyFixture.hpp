@@ -32,7 +32,8 @@ class FakeDirector : public ActorDirector {
     alarm = std::max(alarm, level);
   }
   void call_swarm(Vec2 at, int count) override { swarms.push_back({count, at}); }
-  int alive() const override { return 0; }
+  int alive() const override { return alive_count; }
+  int alive_count = 0;
   std::vector<Vec2> found;
   std::vector<Raise> raises;
   std::vector<std::pair<int, Vec2>> swarms;
@@ -66,10 +67,19 @@ class EnemyWorld : public ActorWorld {
   void on_enemy_killed(Enemy& e) override { killed.push_back(e.kind); }
   void on_armor_clink(Enemy&) override { ++clink_calls; }
   int player_count() const override { return players; }
+  void on_roller_dazed(Enemy&) override { ++dazes; }
+  // Pilot shots land only where a test asks for them.
+  void pilot_deal(Pilot& by, EnemyBody& enemy, float amount, Vec2 push, int ap) override {
+    if (shots_land) by.deal(&enemy, amount, push, ap);
+  }
+  // The mission clock runs in the world's step, before the actors'.
+  void physics_process(double dt) override { elapsed += dt; }
 
   int players = 1;
   int paths_asked = 0;
   int clink_calls = 0;
+  int dazes = 0;
+  bool shots_land = false;
   std::vector<std::string> texts;
   std::vector<std::string> killed;
 
