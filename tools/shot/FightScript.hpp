@@ -1,0 +1,34 @@
+#pragma once
+#include "engine/core/Handle.hpp"
+#include "engine/core/Node.hpp"
+
+namespace zorvat {
+
+class World;
+
+// A scripted busy fight for pictures and benchmarks: mechs in several poses and paints, six
+// enemy kinds, kills with their splats, and every kind of effect on show at SHOW seconds.
+class FightScript : public Node {
+ public:
+  static constexpr double KILLS_AT = 0.2;
+  static constexpr double SHOW_AT = 0.9;
+
+  FightScript() : Node("FightScript") {}
+  Handle<World> world;
+  // Runs the script up to `t` seconds; each stage runs once.
+  void run_to(double t);
+  // The World under a node, searched depth first; null when there is none.
+  static World* find_world(Node* from);
+
+ protected:
+  void process(double dt) override { run_to(_t + dt); }
+
+ private:
+  void _stage_cast();
+  void _stage_kills();
+  void _stage_show();
+  double _t = 0.0;
+  int _stage = 0;
+};
+
+}  // namespace zorvat
