@@ -193,5 +193,38 @@ TEST_F(Kills, FriendlyBlastReachesOnlyPilotsInsideItsRadius) {
   EXPECT_FLOAT_EQ(p->shield, s0 - 20.0f);
 }
 
+TEST_F(Kills, AnOrbHealsOnlyAHurtPilotAndOtherwiseDriftsToAStop) {
+  World* w = start(3);
+  Pilot* p = pilot(*w);
+  frames(1);
+  auto orb = std::make_unique<Orb>();
+  orb->world = w;
+  orb->position = p->position + Vec2{10, 0};
+  Orb* o = w->actors->add_child(std::move(orb));
+  for (int i = 0; i < 120; ++i) o->step(1.0f / 60.0f);
+  EXPECT_FALSE(o->is_queued_for_deletion()) << "a pilot at full health takes no orb";
+  EXPECT_EQ(o->velocity, Vec2{});
+  p->hp = 50.0f;
+  o->position = p->position + Vec2{100, 0};
+  for (int i = 0; i < 60 && !o->is_queued_for_deletion(); ++i) o->step(1.0f / 60.0f);
+  EXPECT_TRUE(o->is_queued_for_deletion());
+  EXPECT_FLOAT_EQ(p->hp, 63.0f) << "13 at threat 3";
+  const std::vector<std::string> shown = texts(fx<FloatText>(*w));
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "+13"), shown.end());
+}
+
+TEST_F(Kills, AnOrbGoesAfterFifteenSeconds) {
+  World* w = start();
+  auto orb = std::make_unique<Orb>();
+  orb->world = w;
+  orb->position = pilot(*w)->position + Vec2{600, 0};
+  Orb* o = w->actors->add_child(std::move(orb));
+  for (int i = 0; i < 899; ++i) o->step(1.0f / 60.0f);
+  EXPECT_FALSE(o->is_queued_for_deletion());
+  o->step(1.0f / 60.0f);
+  o->step(1.0f / 60.0f);
+  EXPECT_TRUE(o->is_queued_for_deletion());
+}
+
 }  // namespace
 }  // namespace zorvat::test
