@@ -41,7 +41,7 @@ void FightScript::run_to(double t) {
     _stage = 2;
   }
   if (_stage == 2 && _t >= SHOW_AT) {
-    _stage_show();
+    show_effects();
     _stage = 3;
   }
 }
@@ -89,7 +89,7 @@ void FightScript::_stage_kills() {
   }
 }
 
-void FightScript::_stage_show() {
+void FightScript::show_effects() {
   World& w = *world;
   Pilot* me = w.local_pilot();
   if (!me) return;

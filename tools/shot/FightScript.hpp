@@ -17,6 +17,9 @@ class FightScript : public Node {
   Handle<World> world;
   // Runs the script up to `t` seconds; each stage runs once.
   void run_to(double t);
+  // Every kind of effect at once around the player's mech, and the poses; again and again
+  // for a benchmark that keeps the fight busy.
+  void show_effects();
   // The World under a node, searched depth first; null when there is none.
   static World* find_world(Node* from);
 
@@ -26,7 +29,6 @@ class FightScript : public Node {
  private:
   void _stage_cast();
   void _stage_kills();
-  void _stage_show();
   double _t = 0.0;
   int _stage = 0;
 };
