@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BestOf.hpp"
 #include "core/Art.hpp"
 #include "core/Game.hpp"
 #include "core/GameInput.hpp"
@@ -28,6 +29,7 @@
 #include "world/World.hpp"
 
 using namespace zorvat;
+using zorvat::bench::best_of;
 
 namespace {
 
@@ -145,17 +147,6 @@ void BM_FightRawFrame(benchmark::State& state) {
   for (auto _ : state) f.raw_frame();
 }
 BENCHMARK(BM_FightRawFrame)->Unit(benchmark::kMillisecond);
-
-template <class F>
-double best_of(int rounds, F&& fn) {
-  double best = 1e30;
-  for (int i = 0; i < rounds; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    fn();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return best;
-}
 
 }  // namespace
 

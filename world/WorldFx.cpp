@@ -215,7 +215,8 @@ void World::hitstop(float seconds) {
   TimerOptions real;
   real.process_always = true;
   real.ignore_time_scale = true;
-  t->create_timer(seconds, this, [t] { t->set_time_scale(1.0); }, real);
+  // Owned by no node: a mission freed during the slow-down must not leave the game in it.
+  t->create_timer(seconds, nullptr, [t] { t->set_time_scale(1.0); }, real);
 }
 
 void World::add_ghost(const std::vector<const MechPart*>& parts, Color tint) {

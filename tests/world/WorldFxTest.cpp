@@ -72,6 +72,15 @@ TEST_F(Fx, HitstopSlowsTimeOnceAndRealTimeEndsIt) {
   tree.set_pause(false);
 }
 
+TEST_F(Fx, AMissionFreedDuringAHitstopLeavesNormalTimeBehind) {
+  World* w = start();
+  w->hitstop(0.07f);
+  w->queue_free();
+  frames(1, 0.001);
+  frames(5, 0.02);
+  EXPECT_DOUBLE_EQ(tree.time_scale(), 1.0);
+}
+
 TEST_F(Fx, HitstopNeverRunsInCoop) {
   World* w = start(1, ActorWorld::NET_HOST);
   w->hitstop(0.1f);
