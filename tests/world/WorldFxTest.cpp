@@ -7,6 +7,10 @@
 #include "world/Decals.hpp"
 #include "world/FloatText.hpp"
 #include "world/Flyby.hpp"
+#include "world/Ghost.hpp"
+#include "actors/MechLook.hpp"
+#include "actors/MechPart.hpp"
+#include "core/Sprite.hpp"
 #include "world/Gibs.hpp"
 #include "world/LineFlash.hpp"
 #include "world/Ring.hpp"
@@ -293,6 +297,42 @@ TEST_F(Fx, FloatTextRisesAndFadesAfterHalfASecond) {
   EXPECT_FLOAT_EQ(t->alpha(), 1.0f);
   frames(12);
   EXPECT_NEAR(t->alpha(), 1.0f - 0.2f / 0.4f, 0.02f);
+}
+
+TEST_F(Fx, AGhostKeepsTheFrameItWasMadeWithAndIsNeverPainted) {
+  World* w = start();
+  auto legs = MechLook::make("legs", 0.95f, true);
+  ASSERT_TRUE(legs->texture);
+  MechLook::show_row(*legs, 5, 3);
+  MechLook::set_look({legs.get()}, "crimson", "vi_red", 0.0f);
+  const MechPart* part = legs.get();
+  w->add_ghost({part}, Color{0.4f, 0.95f, 1.0f});
+  Ghost* g = fx<Ghost>(*w).at(0);
+  ASSERT_EQ(g->get_child_count(), 1);
+  auto* copy = dynamic_cast<Sprite*>(g->get_child(0));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->frame(), 3 * 16 + 5);
+  EXPECT_EQ(copy->texture(), legs->texture) << "the plain sheet, not a painted cell";
+  MechLook::show_row(*legs, 9, 6);
+  EXPECT_EQ(copy->frame(), 3 * 16 + 5);
+  EXPECT_FLOAT_EQ(g->alpha(), 0.55f);
+  frames(6);
+  EXPECT_NEAR(g->alpha(), 0.55f * (1.0f - 0.1f / 0.22f), 0.01f);
+  frames(8);
+  EXPECT_TRUE(fx<Ghost>(*w).empty());
+}
+
+TEST_F(Fx, ATipIsSaidOncePerProfile) {
+  World* w = start();
+  Pilot* p = pilot(*w);
+  enemy(*w, "beacon", p->position + Vec2{300, 0});
+  frames(1);
+  w->check_tips();
+  w->check_tips();
+  const auto towers = std::count_if(said.begin(), said.end(),
+                                    [](const std::string& s) { return s.find("searchlight tower") != std::string::npos; });
+  EXPECT_EQ(towers, 1);
+  EXPECT_TRUE(json::get_bool(game->data.record("tips"), "tower", false));
 }
 
 }  // namespace
