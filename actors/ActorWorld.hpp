@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Game.hpp"
+#include "core/Palette.hpp"
 #include "data/Json.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/math/Color.hpp"
@@ -23,6 +24,7 @@ class ActorDirector;
 class Enemy;
 class EnemyBody;
 class EnemyTarget;
+class MechPart;
 class MissionStats;
 class Pilot;
 class Shell;
@@ -62,6 +64,11 @@ class ActorWorld : public CanvasItem {
 
   bool has_mod(std::string_view id) const { return std::find(mods.begin(), mods.end(), id) != mods.end(); }
   virtual int player_count() const { return 1; }
+  // A pilot's colour in co-op: its name tag.
+  virtual Color team_color(const Pilot* pilot) const {
+    (void)pilot;
+    return Palette::CYAN;
+  }
   template <class T, std::size_t N>
   T team(const std::array<T, N>& table) const {
     return table[std::min(static_cast<std::size_t>(player_count()), N - 1)];
@@ -136,7 +143,15 @@ class ActorWorld : public CanvasItem {
     (void)at, (void)dir, (void)reach, (void)half_angle, (void)color;
   }
   virtual void emp_fx(Vec2 at, float radius) { (void)at, (void)radius; }
-  virtual void hit_stop(float seconds) { (void)seconds; }
+  // A short global slow-down on a heavy hit (solo play only).
+  virtual void hitstop(float seconds) { (void)seconds; }
+  // The picture of a landed melee strike, turned along `dir`.
+  virtual void punch_fx(Vec2 at, Vec2 dir, float reach, const std::string& style = "punch",
+                        Color color = Palette::CYAN) {
+    (void)at, (void)dir, (void)reach, (void)style, (void)color;
+  }
+  // A dash after-image of these mech parts, on the effect layer; not mirrored.
+  virtual void add_ghost(const std::vector<const MechPart*>& parts, Color tint) { (void)parts, (void)tint; }
   // The mouse pointer on the map; none where no camera places it.
   virtual std::optional<Vec2> pointer() const { return std::nullopt; }
   virtual void splat(Vec2 at, Color color, float size = 1.0f) { (void)at, (void)color, (void)size; }

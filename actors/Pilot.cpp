@@ -50,6 +50,7 @@ int Pilot::_level() const { return Threat::lv(world ? world->threat : 1); }
 void Pilot::enter_tree() {
   add_to_group("pilots");
   read_loadout();
+  build_look();
   z_index = 1;
   queue_redraw();
 }
@@ -222,8 +223,7 @@ Vec2 Pilot::move_input() const {
   return v.limit_length(1.0f);
 }
 
-void Pilot::physics_process(double step) {
-  const float dt = static_cast<float>(step);
+void Pilot::_step(float dt) {
   if (net_role == ROLE_PUPPET) return;
   if (dead) return;  // only the pose moves while down
   if (!world || world->finished) return;
@@ -406,8 +406,11 @@ void Pilot::hurt(float amount, Vec2 from, const std::string&) {
   const float absorbed = std::min(shield, amount);
   shield -= absorbed;
   amount -= absorbed;
-  if (had_shield && shield <= 0.0f) _shield_break();
-  // Otherwise the flinch pose plays.
+  if (had_shield && shield <= 0.0f) {
+    _shield_break();
+  } else {
+    play_act("flinch");
+  }
 
   hp -= amount;
   if (hp > 0.0f) return;
@@ -436,6 +439,7 @@ void Pilot::friendly_hit(float amount, Vec2 from, const std::string&) {
 }
 
 void Pilot::_shield_break() {
+  play_act("shield");
   world->burst(position + Vec2{0.0f, -50.0f}, Palette::CYAN, 22, 260.0f, 4.0f);
   world->float_text(position + Vec2{0.0f, -95.0f}, "SHIELD DOWN", Palette::CYAN);
   world->play("shield_down");
@@ -457,6 +461,7 @@ void Pilot::get_up() {
   hp = GET_UP_HP;
   revive = 0.0f;
   down_t = 0.0f;
+  revive_t = REVIVE_ANIM;
   visible = true;
   _dash_t = GET_UP_TIME;
   if (world) {
@@ -599,7 +604,8 @@ void Pilot::_aim_and_fire(float dt) {
 }
 
 void Pilot::_fire() {
-  // The recoil pose plays here; a client's own mech leaves the shot to the host's copy.
+  play_act("recoil");
+  // A client's own mech leaves the shot to the host's copy.
   if (net_role == ROLE_OWN) return;
   const Vec2 muzzle = position + aim_dir * MUZZLE;
   const Color color = _gun_color();
@@ -739,6 +745,7 @@ void Pilot::_use_zorvation() {
   world->shake(8.0f);
   world->burst(position, Palette::PINK, 24, 260.0f, 5.0f);
   if (zorvation_id == "overclock") {
+    play_act("overclock");
     world->say("Overclock! Everything we've got, for eight seconds.");
   } else if (zorvation_id == "repair") {
     shield = max_shield();
@@ -769,15 +776,7 @@ void Pilot::_emp_blast() {
   }
   world->emp_fx(position, EMP_RADIUS);
   world->shake(12.0f);
-  world->hit_stop(0.06f);
-}
-
-void Pilot::draw(Canvas& canvas) {
-  // A plain body until the mech's look is drawn from its sheets.
-  Color body = dead ? Palette::DIM : Palette::CYAN;
-  canvas.draw_circle({}, RADIUS, Palette::BG);
-  canvas.draw_arc({}, RADIUS, 0.0f, 6.2831853f, 24, body, 3.0f);
-  canvas.draw_line({}, aim_dir * (RADIUS + 10.0f), body, 4.0f);
+  world->hitstop(0.06f);
 }
 
 }  // namespace zorvat

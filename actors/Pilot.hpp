@@ -16,6 +16,7 @@ namespace zorvat {
 
 class ActorWorld;
 class EnemyBody;
+class MechPart;
 
 // One player's combat mech: a circle body that slides along walls, with health, a shield that
 // refills, a dash, refilling grenades and missiles, run upgrades taken in the mission and the
@@ -243,6 +244,32 @@ class Pilot : public EnemyTarget {
   // The aim offset in radians of shot i of `count` fanned over `spread`; a lone shot gets 0.
   static float fan_offset(int i, int count, float spread);
 
+  // The look (PilotLook.cpp): the pose table's act on show and its time left.
+  static constexpr float REVIVE_ANIM = 0.7f;
+  static constexpr float DOWN_STEP = 0.14f;
+  static constexpr int WALK_ROWS = 8;
+  static constexpr float WALK_STEP = 14.0f;
+  static constexpr float STEAM_EVERY = 0.09f;
+  static constexpr float GHOST_EVERY = 0.025f;
+  static constexpr float FAST_DASH = 550.0f;
+  std::string anim_act;
+  float anim_t = 0.0f;
+  float revive_t = 0.0f;
+  float walk_angle = 0.0f;
+  float bob = 0.0f;
+  float leg_dist = 0.0f;
+  int legs_row = 0;
+  int facing = 0;
+  // Ignored while a higher-priority act runs; an equal one restarts.
+  void play_act(std::string_view act);
+  int torso_row() const;
+  // Builds the sheets, layers and light once; the pose moves them every step.
+  void build_look();
+  void pose(float dt);
+  MechPart* legs_part() const;
+  MechPart* torso_part() const;
+  std::vector<MechPart*> layer_parts() const;
+
   // The move input of this step: the four move actions or the touch stick, at most length 1.
   Vec2 move_input() const;
   // The loadout read, as on entering the tree; done once.
@@ -275,6 +302,17 @@ class Pilot : public EnemyTarget {
   void _flame(Vec2 muzzle, Color color);
   void _kill_chain(EnemyBody& dead_one);
   void _emp_blast();
+
+  void _step(float dt);
+  bool _lit = false;
+  Vec2 _look_last;
+  bool _look_noted = false;
+  float _steam_t = 0.0f;
+  float _after_t = 0.0f;
+  Handle<MechPart> _legs;
+  Handle<MechPart> _torso;
+  std::vector<Handle<MechPart>> _layers;
+  std::vector<std::string> _layer_names;
 
   CircleBody _body;
   bool _loaded = false;

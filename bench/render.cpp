@@ -12,12 +12,14 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BestOf.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/render/CanvasItem.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Texture.hpp"
 
 using namespace zorvat;
+using zorvat::bench::best_of;
 
 namespace {
 
@@ -130,17 +132,6 @@ void BM_RawFrame(benchmark::State& state) {
   for (auto _ : state) scene().raw_frame();
 }
 BENCHMARK(BM_RawFrame)->Unit(benchmark::kMillisecond);
-
-template <class F>
-double best_of(int rounds, F&& f) {
-  double best = 1e30;
-  for (int i = 0; i < rounds; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return best;
-}
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 # build/shot renders any screen headless to a PNG (test support: how the screens are looked at).
-add_library(shot_lib STATIC ${CMAKE_SOURCE_DIR}/tools/shot/Shot.cpp)
+add_library(shot_lib STATIC ${CMAKE_SOURCE_DIR}/tools/shot/Shot.cpp ${CMAKE_SOURCE_DIR}/tools/shot/FightScript.cpp)
 target_include_directories(shot_lib PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(shot_lib PUBLIC game_ui)
 target_compile_options(shot_lib PRIVATE ${ZORVAT_WARNINGS})

@@ -14,6 +14,7 @@
 #include "engine/core/SceneTree.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/math/StableHash.hpp"
+#include "world/Decals.hpp"
 #include "world/Director.hpp"
 #include "world/MapView.hpp"
 
@@ -85,7 +86,10 @@ void World::_build() {
     item->z_index = z;
     return Handle<CanvasItem>(item);
   };
-  decals = layer("Decals", DECALS_Z);
+  auto* splats = make_child<Decals>();
+  splats->z_index = DECALS_Z;
+  decals = splats;
+  _decals = splats;
   // Mission objects that lie under the actors go between these two.
   actors = layer("Actors", 0);
   fx_layer = layer("Fx", FX_Z);
@@ -103,7 +107,8 @@ void World::_build() {
   _add_director();
   // In co-op the replicator is added here.
   _add_camera();
-  // The vignette, the ambient layer, the HUD and the intro delivery follow the camera.
+  _add_ambient();
+  // The vignette, the HUD and the intro delivery follow the camera.
   if (net_mode == NET_CLIENT) return;
   // The objective starts here.
   if (map_id == "training") {
@@ -345,7 +350,7 @@ void World::physics_process(double dt) {
   _tip_t -= dt;
   if (_tip_t <= 0.0) {
     _tip_t = TIP_AGAIN;
-    // The one-off coaching tips are tested here.
+    check_tips();
   }
 }
 
@@ -374,7 +379,7 @@ int World::emp_pulse(Vec2 at, float radius, float seconds) {
   for (Enemy* e : living_enemies()) {
     if (e->dead || !e->_is_machine() || e->position.distance_to(at) > radius + e->radius) continue;
     e->stun_at_least(e->is_boss() ? EMP_BOSS_STUN : seconds);
-    line_flash(at, e->position, Color::hex("#8FF3FC"), 2.0f, true);
+    line_flash(at, e->position, EMP_COLOR, 2.0f, true);
     ++n;
   }
   emp_fx(at, radius);
@@ -382,21 +387,6 @@ int World::emp_pulse(Vec2 at, float radius, float seconds) {
 }
 
 // --- kills and combat hooks ---
-
-void World::on_enemy_killed(Enemy& enemy) {
-  stats.add("kills");
-  kill_times.push_back(elapsed);
-  while (!kill_times.empty() && kill_times.front() < elapsed - MULTI_WINDOW) kill_times.pop_front();
-  stats.set("best_multi", std::max(stats.get_int("best_multi"), static_cast<int>(kill_times.size())));
-  const bool machine = enemy._is_machine();
-  splat(enemy.position, machine ? Color{0.05f, 0.05f, 0.06f} : Color{0.2f, 0.3f, 0.08f}, enemy.radius / 16.0f);
-  if (enemy.kind == "roller") {
-    miniboss = nullptr;
-    say("The Iron Roller is scrap! Great work. It dropped a supply crate.");
-    stats.set("roller", true);
-  }
-  if (enemy.kind == "brute" || enemy.is_boss() || enemy.is_heavy()) hit_stop(0.07f);
-}
 
 void World::on_boss_killed(Enemy&) {
   stats.add("objectives");
@@ -410,15 +400,8 @@ void World::on_armor_clink(Enemy&) {
 }
 
 void World::on_roller_dazed(Enemy&) {
+  shout("HATCH OPEN!", Palette::AMBER);
   _tip_once("roller_open", "It crashed! The hatch is open: hit the glowing core with everything.");
-}
-
-void World::_tip_once(std::string_view key, const std::string& line) {
-  if (!game) return;
-  Json& tips = game->data.record("tips");
-  if (json::get_bool(tips, key, false)) return;
-  tips[std::string(key)] = true;
-  say(line);
 }
 
 Enemy* World::spawn_roller() {
@@ -436,6 +419,7 @@ Enemy* World::spawn_roller() {
   say("Something big is rolling in: an IRON ROLLER. Bullets bounce off it. Make it crash into a wall, then hit "
       "the glowing core.");
   play("alarm");
+  shout("IRON ROLLER!", Palette::RED);
   return roller;
 }
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "data/Json.hpp"
 #include "data/MapDef.hpp"
 #include "engine/core/Handle.hpp"
+#include "engine/core/Signal.hpp"
 #include "engine/math/Rng.hpp"
 #include "engine/physics/PhysicsSpace.hpp"
 #include "engine/render/Camera2D.hpp"
@@ -26,6 +28,8 @@
 
 namespace zorvat {
 
+class Ambient;
+class Decals;
 class Director;
 class Enemy;
 
@@ -82,7 +86,7 @@ class World : public ActorWorld {
   int player_count() const override { return std::max(1, static_cast<int>(net_players.size())); }
   int crew_near(Vec2 at, float radius) const;
   double team_work(Vec2 at, float radius) const;
-  Color team_color(const Pilot* pilot) const;
+  Color team_color(const Pilot* pilot) const override;
   std::string_view time_of_day() const;
   // Where co-op slot `slot` lands around a point.
   Vec2 drop_spot(Vec2 center, int slot) const;
@@ -131,6 +135,78 @@ class World : public ActorWorld {
   // Mission times of recent kills, oldest first.
   std::deque<double> kill_times;
   void on_pilot_down(Pilot& pilot) override;
+
+  // --- effects (WorldFx.cpp): every visual effect of the mission goes through these ---
+  struct AnimDef {
+    std::string_view name;
+    int frames;
+    double fps;
+  };
+  static constexpr std::array<AnimDef, 3> ANIMS = {{{"explosion", 5, 16.0}, {"spark", 3, 24.0}, {"muzzle", 3, 30.0}}};
+  // The mirrored effects, by the names a host sends them under.
+  static constexpr std::array<std::string_view, 10> FX_NAMES = {"burst",      "gibs",     "anim",  "float_text",
+                                                                "flame_fx",   "punch_fx", "line_flash", "shake",
+                                                                "emp_fx",     "splat"};
+  static constexpr double SHAKE_BACK = 0.18;
+  static constexpr double HITSTOP_SCALE = 0.05;
+  static constexpr int AMBIENT_LAYER = 4;
+  static inline const Color EMP_COLOR = Color::hex("#8FF3FC");
+
+  void burst(Vec2 at, Color color, int count = 8, float spread = 140.0f, float size = 4.0f) override;
+  void gibs(Vec2 at, Color color, float size, bool machine) override;
+  void anim(const std::string& name, Vec2 at, float scale_by = 1.0f, Color tint = Color{}, float rot = 0.0f,
+            bool additive = true) override;
+  void float_text(Vec2 at, const std::string& text, Color color) override;
+  void flame_fx(Vec2 at, Vec2 dir, float reach, float half_angle, Color color) override;
+  void punch_fx(Vec2 at, Vec2 dir, float reach, const std::string& style = "punch",
+                Color color = Palette::CYAN) override;
+  void line_flash(Vec2 a, Vec2 b, Color color, float width = 4.0f, bool jagged = false) override;
+  void shake(float amount) override;
+  void emp_fx(Vec2 at, float radius) override;
+  void splat(Vec2 at, Color color, float size = 1.0f) override;
+  // Solo only, and never over a running one.
+  void hitstop(float seconds) override;
+  void add_ghost(const std::vector<const MechPart*>& parts, Color tint) override;
+  // A flyby of the dropship over a call-in's target, on the effect layer.
+  void add_flyby(const std::string& kind, Vec2 target, double delay, Vec2 fire_dir, Color color);
+  // While hosting, each effect goes to the clients first: (name, arguments, peer to skip).
+  std::function<void(const std::string&, const Json&, int)> fx_out;
+  // The peer whose own melee landing is being replayed, who already drew its effects.
+  int _fx_skip = 0;
+  // Runs an effect a peer named: only the ten names, every argument checked for its type and
+  // range. False, drawing nothing, for anything else.
+  bool run_fx(std::string_view name, const Json& args);
+  Decals* decals_node() const;
+  Ambient* ambient_node() const;
+
+  // --- kill rewards and callouts (WorldKills.cpp) ---
+  struct Multi {
+    int count;
+    const char* text;
+    Color color;
+  };
+  static inline const std::array<Multi, 4> MULTIS = {{{3, "TRIPLE KILL!", Palette::AMBER},
+                                                       {5, "MEGA KILL!", Color::hex("#FF8A3D")},
+                                                       {8, "RAMPAGE!", Palette::RED},
+                                                       {12, "UNSTOPPABLE!", Palette::PINK}}};
+  static constexpr int MAX_CRATES = 3;
+  static constexpr float JUGG_REFILL = 700.0f;
+  static constexpr float HIT_STOP_KILL = 0.07f;
+  // The supply-crate chance of a kind; 0 for kinds that drop none.
+  static float crate_chance(std::string_view kind);
+  // The health-orb chance of a kind at a threat level.
+  static float orb_chance(std::string_view kind, int threat);
+  int elite_crates = 0;
+  // Where supply crates from kills lie, in the order they dropped.
+  std::vector<Vec2> crate_spots;
+  // A big callout: to the HUD (and, hosting, to the clients first) with the "objective" sound.
+  void shout(const std::string& text, Color color);
+  Signal<const std::string&, Color> shouted;
+  std::function<void(const std::string&, Color)> shout_out;
+  EnemyTarget* nearest_target(Vec2 from) const override;
+  // The coaching tips tested every TIP_AGAIN seconds; at most one a check.
+  void check_tips();
+
   // Each living pilot within the radius (inclusive) takes 40 % of the damage on its shield.
   void friendly_blast(Vec2 at, float radius, float damage, const std::string& source) override;
   static constexpr float FRIENDLY_SHARE = 0.4f;
@@ -182,8 +258,16 @@ class World : public ActorWorld {
   void _spawn_coop_pilots(Vec2 center, bool host);
   void _add_camera();
   void _add_director();
-  // Says a one-off coaching line unless this profile has heard it.
-  void _tip_once(std::string_view key, const std::string& line);
+  // Says a one-off coaching line unless this profile has heard it; true when it was said.
+  bool _tip_once(std::string_view key, const std::string& line);
+  void _refill_grenades(const Enemy& enemy);
+  void _drop_crate(const Enemy& enemy);
+  void _add_ambient();
+  bool _hosting_fx() const { return net_mode == NET_HOST && fx_out != nullptr; }
+  void _send_fx(const char* name, Json args) const;
+  CanvasItem& _fx_parent();
+  Handle<Decals> _decals;
+  Handle<Ambient> _ambient;
 
   std::uint64_t _seed = 0;
   bool _built = false;

@@ -27,6 +27,8 @@
 #include "ui/Hangar.hpp"
 #include "ui/ScreenSet.hpp"
 #include "ui/Title.hpp"
+#include "tools/shot/FightScript.hpp"
+#include "world/World.hpp"
 
 namespace zorvat {
 
@@ -75,6 +77,9 @@ void then_daily(Node* n, Game&, const std::string&) {
 void then_armory(Node* n, Game&, const std::string& tab) {
   if (Hangar* h = hub(n)) h->open_workshop(tab);
 }
+void then_fight(Node* n, Game&, const std::string&) {
+  if (World* w = FightScript::find_world(n)) w->make_child<FightScript>()->world = w;
+}
 
 // The assets folder: beside the program (an installed game), one or two up from it (build/shot
 // and the test programs under build/tests in the source tree), else under the current folder.
@@ -105,7 +110,7 @@ struct ScratchHome {
 
 }  // namespace
 
-const std::array<Shot::Screen, 10> Shot::SCREENS = {{
+const std::array<Shot::Screen, 11> Shot::SCREENS = {{
     {"title", nullptr, no_arg, open_title, nullptr, 1.0},
     {"story", nullptr, no_arg, open_title, then_story, 7.0},
     {"settings", nullptr, no_arg, open_settings, nullptr, 1.0},
@@ -116,6 +121,7 @@ const std::array<Shot::Screen, 10> Shot::SCREENS = {{
     {"armory", "tab", valid_tab, open_hub, then_armory, 1.0},
     {"mission", "map id", valid_map, open_mission, nullptr, 2.0},
     {"coop", nullptr, no_arg, open_coop, nullptr, 1.0},
+    {"fight", "map id", valid_map, open_mission, then_fight, 1.0},
 }};
 
 std::string Shot::usage() {

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actors/ActorWorld.hpp"
+#include "actors/MechLook.hpp"
+#include "actors/MechPart.hpp"
+#include "actors/Pilot.hpp"
+#include "core/GameInput.hpp"
+#include "data/Paint.hpp"
+#include "engine/core/SceneTree.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/InputStepper.hpp"
+#include "engine/render/Canvas.hpp"
+#include "engine/render/Texture.hpp"
+
+namespace zorvat::test {
+namespace {
+
+// An open field that keeps the effects the pilots ask for.
+class LookWorld : public ActorWorld {
+ public:
+  LookWorld() : ActorWorld("World") { _space.reset(40, 40, 80.0f); }
+  const PhysicsSpace& space() const override { return _space; }
+  bool alert_enemy_near(Vec2, float) const override { return false; }
+  void on_pilot_down(Pilot&) override {}
+  void add_ghost(const std::vector<const MechPart*>& parts, Color tint) override {
+    ghosts.push_back({parts.size(), tint});
+  }
+  void burst(Vec2, Color, int count, float, float) override { bursts.push_back(count); }
+  void float_text(Vec2, const std::string& text, Color) override { texts.push_back(text); }
+  std::vector<std::pair<std::size_t, Color>> ghosts;
+  std::vector<int> bursts;
+  std::vector<std::string> texts;
+
+ private:
+  PhysicsSpace _space;
+};
+
+class Look : public testing::Test {
+ protected:
+  void SetUp() override {
+    GameInput::create_actions(input.map());
+    Input::set_current(&input);
+    tree.root()->make_child<InputStepper>(input);
+    world = tree.root()->make_child<LookWorld>();
+  }
+  void TearDown() override { Input::reset_current(); }
+
+  Pilot* add_pilot(Json gear = Json::object()) {
+    auto p = std::make_unique<Pilot>();
+    p->world = world;
+    p->loadout = std::move(gear);
+    p->position = {800, 800};
+    Pilot* raw = world->add_child(std::move(p));
+    game_pilots.emplace_back(raw);
+    return raw;
+  }
+
+  Input input;
+  SceneTree tree;
+  LookWorld* world = nullptr;
+  std::vector<Handle<Pilot>> game_pilots;
+};
+
+TEST_F(Look, ActsFollowTheirPriorities) {
+  Pilot* p = add_pilot();
+  struct Step {
+    const char* act;
+    const char* showing;
+  };
+  // Each row plays an act right after the one before and says which act then shows.
+  const std::vector<Step> steps = {{"melee", "melee"},   {"recoil", "melee"},   {"shield", "shield"},
+                                   {"throw", "shield"},  {"overclock", "overclock"}, {"nothing", "overclock"}};
+  for (const Step& s : steps) {
+    p->play_act(s.act);
+    EXPECT_EQ(p->anim_act, s.showing) << s.act;
+  }
+  p->anim_act.clear();
+  p->anim_t = 0.0f;
+  p->play_act("throw");
+  p->play_act("shield");
+  EXPECT_EQ(p->anim_act, "shield") << "a shield break interrupts a throw";
+  p->play_act("flinch");
+  p->anim_t = 0.0f;
+  p->play_act("flinch");
+  p->anim_t = 0.05f;
+  p->play_act("flinch");
+  EXPECT_FLOAT_EQ(p->anim_t, 0.2f) << "a second flinch restarts the flinch";
+}
+
+TEST_F(Look, TorsoRowsForActsDownAndGettingUp) {
+  Pilot* p = add_pilot();
+  p->play_act("throw");  // rows 3 to 7 over 0.42 s
+  EXPECT_EQ(p->torso_row(), 3);
+  p->anim_t = 0.42f * 0.5f;
+  EXPECT_EQ(p->torso_row(), 5);
+  p->anim_t = 0.001f;
+  EXPECT_EQ(p->torso_row(), 7);
+  p->anim_t = 0.0f;
+  EXPECT_EQ(p->torso_row(), 0);
+  p->dead = true;
+  for (auto [t, row] : {std::pair{0.0f, 25}, {0.13f, 25}, {0.15f, 26}, {0.99f, 32}, {5.0f, 32}}) {
+    p->down_t = t;
+    EXPECT_EQ(p->torso_row(), row) << t;
+  }
+  p->dead = false;
+  p->revive_t = Pilot::REVIVE_ANIM;
+  EXPECT_EQ(p->torso_row(), 32);
+  p->revive_t = 0.001f;
+  EXPECT_EQ(p->torso_row(), 25);
+}
+
+TEST_F(Look, OnlyTheOverclockMovesTheLegsWithTheTorso) {
+  Pilot* p = add_pilot();
+  tree.step_fixed(1);
+  MechPart* legs = p->legs_part();
+  ASSERT_NE(legs, nullptr);
+  p->play_act("melee");
+  p->pose(0.0f);
+  EXPECT_FALSE(legs->second);
+  EXPECT_EQ(legs->row, 0) << "a standing mech's legs stay on row 0";
+  p->play_act("overclock");
+  p->pose(0.0f);
+  EXPECT_TRUE(legs->second) << "rows 22 and up are on the second sheet";
+  EXPECT_EQ(legs->row, 0);
+  EXPECT_EQ(p->torso_part()->row, 0);
+  EXPECT_TRUE(p->torso_part()->second);
+}
+
+TEST_F(Look, WalkingAdvancesALegFrameEvery14PxButATeleportDoesNot) {
+  Pilot* p = add_pilot();
+  tree.step_fixed(1);
+  p->velocity = {300, 0};
+  for (int i = 0; i < 3; ++i) {
+    p->position.x += 5.0f;
+    p->pose(1.0f / 60.0f);
+  }
+  EXPECT_EQ(p->legs_row, 1) << "15 px walked";
+  const float walked = p->leg_dist;
+  p->position.x += 500.0f;
+  p->pose(1.0f / 60.0f);
+  EXPECT_EQ(p->leg_dist, walked);
+}
+
+TEST_F(Look, ALegsSheetWithNoRowsDrawsNothingAndNeverDividesByZero) {
+  Pilot* p = add_pilot();
+  tree.step_fixed(1);
+  MechPart* legs = p->legs_part();
+  legs->rows = 0;
+  p->velocity = {300, 0};
+  p->position.x += 20.0f;
+  p->pose(1.0f / 60.0f);
+  EXPECT_EQ(p->legs_row, 0);
+  legs->update_canvas();
+  EXPECT_TRUE(legs->canvas().empty());
+  MechPart bare;
+  bare.part = "none";
+  bare.update_canvas();
+  EXPECT_TRUE(bare.canvas().empty());
+}
+
+TEST_F(Look, LayersFollowTheGearAndAMissingLayerIsLeftOut) {
+  FittedParts parts{"sh_heavy", "", "vi_cyan"};
+  EXPECT_EQ(MechLook::layers_for("saber", parts, "swarm"),
+            (MechLayerList{"w_saber", "m_swarm", "p_sh_heavy", "p_an_whip"}));
+  parts = {"sh_standard", "an_none", "vi_red"};
+  EXPECT_EQ(MechLook::layers_for("fist", parts), (MechLayerList{"w_fist"}));
+  EXPECT_EQ(MechLook::sheet_name("torso", true), "mech_torso2_sheet");
+  EXPECT_EQ(MechLook::mask_name("legs", false), "mech_legs_mask");
+  EXPECT_EQ(MechLook::tex("mech_w_nothing_sheet"), nullptr);
+
+  Json gear = Json::object();
+  gear["melee"] = "hammer";
+  gear["parts"] = Json{{"shoulders", "sh_titan"}, {"antenna", "an_dish"}};
+  Pilot* p = add_pilot(gear);
+  tree.step_fixed(1);
+  std::vector<std::string> names;
+  for (MechPart* l : p->layer_parts()) names.push_back(l->part);
+  EXPECT_EQ(names, (std::vector<std::string>{"w_hammer", "m_hunter", "p_sh_titan", "p_an_dish"}));
+  for (MechPart* l : p->layer_parts()) EXPECT_EQ(l->painted, l->part == "p_sh_titan") << l->part;
+}
+
+TEST_F(Look, TheWeaponLayerHidesDuringAStrikeExceptTheFist) {
+  for (const char* melee : {"fist", "saber"}) {
+    Json gear = Json::object();
+    gear["melee"] = melee;
+    Pilot* p = add_pilot(gear);
+    tree.step_fixed(1);
+    p->_punch_t = 0.2f;
+    p->pose(0.0f);
+    MechPart* weapon = p->layer_parts().at(0);
+    EXPECT_EQ(weapon->visible, std::string(melee) == "fist") << melee;
+  }
+}
+
+TEST_F(Look, PaintGoldForARankTenFactoryGunAndTintsForCloakAndDown) {
+  Pilot* p = add_pilot();
+  tree.step_fixed(1);
+  p->gold = true;
+  p->pose(0.0f);
+  EXPECT_EQ(p->torso_part()->paint.armour, Paint::armour("gold"));
+  p->ghost_t = 0.0f;
+  p->dead = true;
+  p->pose(0.0f);
+  EXPECT_EQ(p->torso_part()->modulate, (Color{0.75f, 0.75f, 0.8f}));
+  p->dead = false;
+  p->_flash = 0.1f;
+  p->pose(0.0f);
+  EXPECT_EQ(p->torso_part()->modulate, (Color{2.2f, 0.9f, 0.9f}));
+}
+
+TEST_F(Look, APaintedCellRecoloursTheArmourAndAPlainOneKeepsTheSheet) {
+  auto plain = MechLook::make("torso", 1.0f, true);
+  ASSERT_TRUE(plain->texture) << "the torso sheet is generated with the assets";
+  MechLook::show_row(*plain, 3, 0);
+  MechLook::set_look({plain.get()}, "factory", "vi_cyan", 0.0f);
+  EXPECT_FALSE(plain->paint_shows());
+  MechLook::set_look({plain.get()}, "crimson", "vi_cyan", 0.0f);
+  ASSERT_TRUE(plain->paint_shows());
+  std::shared_ptr<Texture> cell = MechLook::painted_cell(*plain);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->width(), plain->texture->width() / 16);
+  EXPECT_EQ(MechLook::painted_cell(*plain), cell) << "kept, not recoloured again";
+}
+
+TEST_F(Look, ADashLeavesAfterImagesUnlessCloakedOrDown) {
+  Pilot* p = add_pilot();
+  tree.step_fixed(1);
+  p->_dash_t = Pilot::DASH_TIME;
+  for (int i = 0; i < 6; ++i) p->pose(0.01f);
+  EXPECT_GE(world->ghosts.size(), 2u);
+  EXPECT_EQ(world->ghosts.front().first, 2u) << "legs and torso";
+  EXPECT_EQ(world->ghosts.front().second, (Color{0.4f, 0.95f, 1.0f}));
+  world->ghosts.clear();
+  p->dead = true;
+  for (int i = 0; i < 6; ++i) p->pose(0.01f);
+  EXPECT_TRUE(world->ghosts.empty());
+}
+
+}  // namespace
+}  // namespace zorvat::test
