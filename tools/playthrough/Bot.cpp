@@ -54,11 +54,19 @@ void Bot::release_all() {
   _aim({});
   _tap("dash", false);
   _tap("melee", false);
+  _tap("zorvation", false);
 }
 
 Vec2 Bot::_goal(World& world, Pilot& me) const {
   MissionTask* task = world.current_task();
   const Vec2 zone = world.evac ? world.evac->position : world.objective_point();
+  if (!world.extracting && world.mission_type == "hunt") {
+    // Stand off the target at gun range once it is in sight; walk up to it until then.
+    const Vec2 target = world.objective_point();
+    const Vec2 off = me.position - target;
+    if (off.length() < 1.0f || !world.has_los(me.position, target)) return target;
+    return target + off.normalized() * std::min(off.length(), BOSS_GAP + 60.0f);
+  }
   if (world.extracting || !task) {
     // Wait for anyone still following before walking into the zone.
     for (EnemyTarget* s : world.following_survivors())
@@ -89,6 +97,15 @@ Enemy* Bot::_threat(World& world, Pilot& me) const {
     }
   }
   return best;
+}
+
+Vec2 Bot::_clear(World& world, Pilot& me, Vec2 want, Vec2 fallback) const {
+  // The way back must be open a little ahead, or the mech keeps to its path.
+  for (const float turn : {0.0f, 0.6f, -0.6f, 1.2f, -1.2f}) {
+    const Vec2 d = want.rotated(turn);
+    if (!world.is_wall(world.cell_of(me.position + d * 70.0f))) return d;
+  }
+  return fallback;
 }
 
 Vec2 Bot::_steer(World& world, Pilot& me, Vec2 goal, float dt) {
@@ -153,26 +170,56 @@ void Bot::step(World& world, float dt) {
     const Vec2 to = foe->position - me->position;
     const float d = to.length();
     _aim(to / std::max(1.0f, d));
+    const Vec2 away = (me->position - foe->position) / std::max(1.0f, d);
+    const Vec2 side{-away.y, away.x};
     const bool close = d < TOO_CLOSE + foe->radius;
-    // Back off a hurt mech or a crowding enemy, with a dash when one is ready.
-    if (close || (me->hp < 45.0f && d < 260.0f)) {
-      const Vec2 away = (me->position - foe->position).normalized();
-      move = (away * 0.8f + move * 0.5f).normalized();
-      const bool dash = !_dash_held && me->_dash_cd <= 0.0f && close;
-      _tap("dash", dash);
-      _dash_held = dash;
-    } else {
-      _tap("dash", false);
-      _dash_held = false;
+    const float keep = (foe->is_boss() ? BOSS_GAP : KEEP_GAP) + foe->radius;
+    const bool homing = world.extracting;
+    if (homing) {
+      // The ship is the way out: keep walking in and shoot on the way.
+    } else if (d < keep || me->hp < 45.0f) {
+      // Give ground while shooting, sliding sideways so a wall does not pin the mech.
+      const float lean = std::sin(world.elapsed * 1.3f) > 0.0f ? 0.6f : -0.6f;
+      Vec2 flee = away;
+      if (me->hp < 45.0f) {
+        // Hurt: away from every awake enemy near, not just the one in the sights.
+        for (Enemy* e : world.living_enemies()) {
+          const Vec2 off = me->position - e->position;
+          const float dist = off.length();
+          if (e->dead || !e->alerted || dist > 420.0f || dist < 1.0f) continue;
+          flee += off / dist * (420.0f - dist) / 420.0f;
+        }
+        flee = flee.length() > 0.01f ? flee.normalized() : away;
+      }
+      move = _clear(world, *me, (flee + side * lean).normalized(), move);
+    } else if (foe->is_boss() || foe->alerted) {
+      move = (move * 0.7f + side * 0.5f).normalized();
     }
-    const bool hit = d < foe->radius + 70.0f && !_melee_held;
+    const bool dash = !_dash_held && me->_dash_cd <= 0.0f && close;
+    _tap("dash", dash);
+    _dash_held = dash;
+    const bool hit = d < foe->radius + 60.0f && !_melee_held && !foe->is_boss();
     _tap("melee", hit);
     _melee_held = hit;
+    const bool special = !_special_held && me->zorvation_charge >= Pilot::MAX_CHARGE && foe->alerted;
+    _tap("zorvation", special);
+    _special_held = special;
   } else {
     _aim({});
     _tap("dash", false);
     _tap("melee", false);
-    _dash_held = _melee_held = false;
+    _tap("zorvation", false);
+    _dash_held = _melee_held = _special_held = false;
+  }
+  // Work only counts inside the task's circle: fight from within it.
+  MissionTask* task = world.current_task();
+  if (task && task->state == MissionTask::ACTIVE && !dynamic_cast<Nest*>(task) && me->hp >= 30.0f) {
+    const float r = task->work_radius();
+    const Vec2 off = me->position - task->position;
+    if (off.length() < r + 60.0f) {
+      const Vec2 next = off + move * 40.0f;
+      if (next.length() > r * 0.7f) move = (task->position - me->position).normalized();
+    }
   }
   _move(move);
 }

@@ -16,6 +16,8 @@ class Bot {
  public:
   static constexpr float FIGHT_RANGE = 430.0f;
   static constexpr float TOO_CLOSE = 95.0f;
+  static constexpr float KEEP_GAP = 170.0f;
+  static constexpr float BOSS_GAP = 280.0f;
   static constexpr float CLEAR_OF_CHARGE = 300.0f;
   static constexpr float WAIT_FOR_SURVIVOR = 260.0f;
   static constexpr float REPATH_TIME = 0.6f;
@@ -30,6 +32,7 @@ class Bot {
  private:
   Vec2 _goal(World& world, Pilot& me) const;
   Vec2 _steer(World& world, Pilot& me, Vec2 goal, float dt);
+  Vec2 _clear(World& world, Pilot& me, Vec2 want, Vec2 fallback) const;
   Enemy* _threat(World& world, Pilot& me) const;
   void _move(Vec2 dir);
   void _aim(Vec2 dir);
@@ -45,6 +48,7 @@ class Bot {
   Vec2 _wiggle;
   bool _dash_held = false;
   bool _melee_held = false;
+  bool _special_held = false;
 };
 
 }  // namespace zorvat

@@ -1,4 +1,4 @@
-// playthrough MAP [--seed N] [--level N] [--lose] [--minutes N]
+// playthrough MAP [--seed N] [--level N] [--lose] [--minutes N] [--trace]
 //
 // Test support, not a player feature: the real program, headless and undrawn, with a fresh
 // profile in a temporary data folder, plays one mission through the router with a bot that
@@ -19,6 +19,7 @@
 #include "engine/core/SceneTree.hpp"
 #include "engine/io/FileSystem.hpp"
 #include "tools/playthrough/Bot.hpp"
+#include "actors/Enemy.hpp"
 #include "world/World.hpp"
 
 using namespace zorvat;
@@ -32,11 +33,12 @@ struct Options {
   int seed = 1;
   int level = 1;
   bool lose = false;
+  bool trace = false;
   double minutes = 10.0;
 };
 
 int usage(const char* why) {
-  std::fprintf(stderr, "playthrough: %s\nusage: playthrough MAP [--seed N] [--level N] [--lose] [--minutes N]\n", why);
+  std::fprintf(stderr, "playthrough: %s\nusage: playthrough MAP [--seed N] [--level N] [--lose] [--minutes N] [--trace]\n", why);
   return 2;
 }
 
@@ -78,6 +80,8 @@ int main(int argc, char** argv) {
       int m = 0;
       if (!value(m) || m < 1 || m > 120) return usage("--minutes needs 1 to 120");
       o.minutes = m;
+    } else if (a == "--trace") {
+      o.trace = true;
     } else if (a == "--lose") {
       o.lose = true;
     } else if (!a.empty() && a[0] != '-' && o.map.empty()) {
@@ -126,6 +130,20 @@ int main(int argc, char** argv) {
     if (auto* w = dynamic_cast<World*>(router.current())) {
       bot.step(*w, static_cast<float>(SceneTree::FIXED_STEP));
       seconds = w->elapsed;
+      if (o.trace && s % 120 == 0) {
+        const Json st = w->objective_status();
+        const Pilot* me = w->local_pilot();
+        const Vec2 goal = w->objective_point();
+        std::printf("t=%.0f %s | %s | hp=%.0f at=(%.0f,%.0f) goal=(%.0f,%.0f) rooted=%d enemies=%zu\n", w->elapsed,
+                    json::get_text(st, "detail", "").c_str(), json::get_text(st, "line", "").c_str(),
+                    me ? me->hp : 0.0f, me ? me->position.x : 0.0f, me ? me->position.y : 0.0f, goal.x, goal.y,
+                    me ? static_cast<int>(me->rooted) : 0,
+                    w->living_enemies().size());
+        if (me)
+          for (Enemy* e : w->living_enemies())
+            if (e->alerted && e->position.distance_to(me->position) < 300.0f)
+              std::printf("   near %s d=%.0f\n", e->kind.c_str(), e->position.distance_to(me->position));
+      }
     }
     tree.advance(SceneTree::FIXED_STEP);
   }
