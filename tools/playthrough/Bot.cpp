@@ -152,12 +152,12 @@ void Bot::step(World& world, float dt) {
   }
   Enemy* foe = _threat(world, *me);
   if (_lose) {
-    // Walk at whatever is near and never shoot back.
+    // Walk at whatever hunts the mech, else at the job, and never shoot back.
     _aim({});
     Enemy* near = nullptr;
     float best = std::numeric_limits<float>::infinity();
     for (Enemy* e : world.living_enemies())
-      if (!e->dead && e->position.distance_to(me->position) < best) {
+      if (!e->dead && e->alerted && e->position.distance_to(me->position) < best) {
         best = e->position.distance_to(me->position);
         near = e;
       }
