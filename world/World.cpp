@@ -15,6 +15,7 @@
 #include "actors/Relay.hpp"
 #include "actors/Survivor.hpp"
 #include "data/Chips.hpp"
+#include "data/Kit.hpp"
 #include "data/LoadoutRecord.hpp"
 #include "data/Maps.hpp"
 #include "data/Threat.hpp"
@@ -125,6 +126,35 @@ void World::_build() {
     return;
   }
   if (game && map && !map->brief.empty()) game->say.emit(std::string(map->brief));
+  if (game && !game->data.get_bool("tips_seen", false)) _tip_step(0);
+}
+
+void World::_tip_step(int index) {
+  if (!tree()) return;
+  tree()->create_timer(TIP_GAP, this, [this, index] {
+    if (finished || !tree() || !game) return;
+    say(_tip_line(index));
+    if (index + 1 < TIP_COUNT) {
+      _tip_step(index + 1);
+    } else {
+      game->data.set("tips_seen", true);  // written by the next save
+    }
+  });
+}
+
+std::string World::_tip_line(int index) const {
+  const std::string gadget(Kit::gadget_button(Kit::fix_id("gadget", LoadoutRecord::item(loadout, "gadget"))));
+  const std::string special(
+      Kit::zorvation_button(Kit::fix_id("zorvation", LoadoutRecord::item(loadout, "zorvation"))));
+  switch (index) {
+    case 0: return "Your gun aims for you, but only at enemies that have already seen the mech.";
+    case 1: return "MELEE hits hard up close. Catch one that hasn't seen you for a silent TAKEDOWN.";
+    case 2: return "DASH to dodge. Dash straight into an enemy for a DASH STRIKE.";
+    case 3: return (gadget.empty() ? std::string("FRAG") : gadget) + ": hold, drag to aim, let go. You carry two.";
+    default:
+      return (special.empty() ? std::string("OVERCLOCK") : special) +
+             " fills while you fight. Tap it when it reads READY.";
+  }
 }
 
 void World::_scan_legend() {

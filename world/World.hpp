@@ -61,6 +61,9 @@ class World : public ActorWorld {
   static constexpr float CAMERA_MARGIN_Y = 170.0f;
   static constexpr double TIP_FIRST = 2.0;
   static constexpr double TIP_AGAIN = 0.5;
+  // The first-mission coaching lines, said this far apart after the brief.
+  static constexpr double TIP_GAP = 5.5;
+  static constexpr int TIP_COUNT = 5;
   // Extra co-op caches keep this far from the drop point and from every task and the evacuation.
   static constexpr float CACHE_FROM_DROP = 700.0f;
   static constexpr float CACHE_FROM_TASK = 260.0f;
@@ -248,6 +251,8 @@ class World : public ActorWorld {
 
  private:
   void _start_objective();
+  void _tip_step(int index);
+  std::string _tip_line(int index) const;
   void _start_intro();
   void _relay_start(int index);
   void _announce(const std::string& title, const std::string& detail);

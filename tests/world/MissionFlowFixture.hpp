@@ -57,13 +57,16 @@ class MissionFlow : public testing::Test {
   }
   Pilot* pilot(int i = 0) const { return world->pilots().at(static_cast<std::size_t>(i)); }
   Pilot* add_pilot(Vec2 at) { return world->spawn_pilot(at); }
-  void seconds(double s) { tree.step_fixed(static_cast<int>(s * 60.0 + 0.5)); }
+  // Whole frames of one fixed step each, so timers run as in the game.
+  void seconds(double s) {
+    for (int i = 0; i < static_cast<int>(s * 60.0 + 0.5); ++i) tree.advance(SceneTree::FIXED_STEP);
+  }
   // Steps until `done` holds, at most `limit` seconds; the seconds it took.
   template <class F>
   double until(F done, double limit) {
     int n = 0;
     while (!done() && n < static_cast<int>(limit * 60.0)) {
-      tree.step_fixed();
+      tree.advance(SceneTree::FIXED_STEP);
       ++n;
     }
     return n / 60.0;

@@ -135,3 +135,27 @@ TEST_F(MissionFlow, AnAnchorDownInTheFirstSecondsReleasesEveryoneAndTheZoneCanBe
   ASSERT_EQ(results.size(), 1u);
   EXPECT_TRUE(results[0]["victory"].get<bool>());
 }
+
+TEST_F(MissionFlow, TheFirstMissionTipsRunAfterTheBriefAndStopWithTheMission) {
+  for (const bool end_early : {true, false}) {
+    SCOPED_TRACE(end_early);
+    game->data.set("tips_seen", false);
+    said.clear();
+    mission("earth_01", [] {
+      auto r = yard();
+      r[18][26] = 'E';
+      return r;
+    }());
+    ASSERT_FALSE(said.empty());
+    const std::size_t brief = said.size();
+    seconds(5.6);
+    EXPECT_EQ(said.size(), brief + 1);
+    if (end_early) world->end_mission(false);
+    seconds(30.0);
+    EXPECT_EQ(said.size(), brief + (end_early ? 1 : 5));
+    EXPECT_EQ(game->data.get_bool("tips_seen", false), !end_early);
+    if (!end_early) EXPECT_EQ(said.back().rfind("OVERCLOCK fills", 0), 0u) << said.back();
+    world->queue_free();
+    tree.step_frame(0.0);
+  }
+}
