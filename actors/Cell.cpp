@@ -13,9 +13,7 @@
 namespace zorvat {
 
 std::string Cell::label() const {
-  char s[32];
-  std::snprintf(s, sizeof s, "CELL %d", number);
-  return s;
+  return _numbered("CELL");
 }
 
 bool Cell::pilot_near() const { return state == CARRIED || MissionTask::pilot_near(); }

@@ -42,6 +42,8 @@ class MissionTask : public EnemyTarget {
   // task once. Returns whether anyone worked.
   bool _work(float dt, float work_time);
   void _complete();
+  // "WORD n" with this task's number.
+  std::string _numbered(const char* word) const { return std::string(word) + " " + std::to_string(number); }
   // Whether the rules run this step: not after the mission or the task ended.
   bool _live() const;
   void _draw_label(Canvas& canvas, const std::string& text, float y, int size, Color color) const;

@@ -16,9 +16,7 @@
 namespace zorvat {
 
 std::string Nest::label() const {
-  char s[32];
-  std::snprintf(s, sizeof s, "HIVE %d", number);
-  return s;
+  return _numbered("HIVE");
 }
 
 void Nest::enter_tree() {
@@ -121,11 +119,8 @@ void Nest::draw(Canvas& canvas) {
     return;
   }
   char s[32];
-  if (progress > 0.0f)
-    std::snprintf(s, sizeof s, "PLANTING %d%%", static_cast<int>(progress * 100.0f));
-  else
-    std::snprintf(s, sizeof s, "HIVE %d", number);
-  _draw_label(canvas, s, 92.0f - 22.0f, 22, Palette::AMBER);
+  std::snprintf(s, sizeof s, "PLANTING %d%%", static_cast<int>(progress * 100.0f));
+  _draw_label(canvas, progress > 0.0f ? std::string(s) : label(), 92.0f - 22.0f, 22, Palette::AMBER);
   _draw_boost(canvas, 116.0f);
 }
 

@@ -12,14 +12,10 @@
 namespace zorvat {
 
 std::string Relay::label() const {
-  char s[48];
-  if (state == DONE)
-    std::snprintf(s, sizeof s, "RELAY %d · ONLINE", number);
-  else if (state == ACTIVE && progress > 0.0f)
-    std::snprintf(s, sizeof s, "RELAY %d · %d%%", number, static_cast<int>(progress * 100.0f));
-  else
-    std::snprintf(s, sizeof s, "RELAY %d", number);
-  return s;
+  const std::string base = _numbered("RELAY");
+  if (state == DONE) return base + " · ONLINE";
+  if (state == ACTIVE && progress > 0.0f) return base + " · " + std::to_string(static_cast<int>(progress * 100.0f)) + "%";
+  return base;
 }
 
 void Relay::enter_tree() {

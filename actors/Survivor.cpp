@@ -18,9 +18,7 @@ namespace zorvat {
 Survivor::Survivor() : MissionTask("Survivor") { radius = 16.0f; }
 
 std::string Survivor::label() const {
-  char s[32];
-  std::snprintf(s, sizeof s, "SURVIVOR %d", number);
-  return s;
+  return _numbered("SURVIVOR");
 }
 
 void Survivor::enter_tree() {
@@ -144,11 +142,8 @@ void Survivor::draw(Canvas& canvas) {
       canvas.draw_arc({}, 46.0f, top, top + geo::TAU * progress, 48, Palette::AMBER, 6.0f);
     }
     char s[32];
-    if (progress > 0.0f)
-      std::snprintf(s, sizeof s, "CUTTING %d%%", static_cast<int>(progress * 100.0f));
-    else
-      std::snprintf(s, sizeof s, "SURVIVOR %d", number);
-    _draw_label(canvas, s, 74.0f - 20.0f, 20, Palette::AMBER);
+    std::snprintf(s, sizeof s, "CUTTING %d%%", static_cast<int>(progress * 100.0f));
+    _draw_label(canvas, progress > 0.0f ? std::string(s) : label(), 74.0f - 20.0f, 20, Palette::AMBER);
     _draw_boost(canvas, 96.0f);
     return;
   }

@@ -6,16 +6,7 @@
 using namespace zorvat;
 using zorvat::test::MissionFlow;
 using zorvat::test::yard;
-
-namespace {
-
-std::vector<std::string> plain() {
-  auto r = yard();
-  r[18][26] = 'E';
-  return r;
-}
-
-}  // namespace
+using zorvat::test::yard_with_evac;
 
 TEST_F(MissionFlow, ThePayOfAMissionAtLevelsOneAndTen) {
   struct Case {
@@ -27,7 +18,7 @@ TEST_F(MissionFlow, ThePayOfAMissionAtLevelsOneAndTen) {
   // 20 kills, 3 relays, 2 caches, no takedowns or bonus.
   for (const Case c : {Case{1, true, 335, 530}, Case{10, true, 636, 2120}, Case{1, false, 215, 330}}) {
     SCOPED_TRACE(c.level);
-    mission("earth_01", plain(), c.level);
+    mission("earth_01", yard_with_evac(), c.level);
     world->stats.set("kills", 20);
     world->stats.set("relays", 3);
     world->stats.set("caches", 2);
@@ -40,7 +31,7 @@ TEST_F(MissionFlow, ThePayOfAMissionAtLevelsOneAndTen) {
 }
 
 TEST_F(MissionFlow, EndMissionBooksOnceAndTellsTheRouter) {
-  mission("earth_01", plain());
+  mission("earth_01", yard_with_evac());
   world->stats.set("kills", 20);
   const int credits = game->data.get_int("credits", 0);
   world->end_mission(true);
@@ -64,7 +55,7 @@ TEST_F(MissionFlow, EndMissionBooksOnceAndTellsTheRouter) {
 TEST_F(MissionFlow, ASecondDailyWinTheSameDayIsDoubledWithoutAStreakBonus) {
   const std::string today = Daily::today();
   Daily::complete(game->data, today);
-  mission("earth_01", plain());
+  mission("earth_01", yard_with_evac());
   world->daily = true;
   const int base = world->pay(true).credits;
   world->end_mission(true);
@@ -76,7 +67,7 @@ TEST_F(MissionFlow, ASecondDailyWinTheSameDayIsDoubledWithoutAStreakBonus) {
 
 TEST_F(MissionFlow, ASecretTokenOverTheCapPaysCreditsInstead) {
   game->data.set("revive_tokens", World::TOKEN_MAX);
-  mission("earth_01", plain());
+  mission("earth_01", yard_with_evac());
   world->stats.set("tokens_won", 1);
   world->end_mission(false);
   ASSERT_EQ(results.size(), 1u);
@@ -86,7 +77,7 @@ TEST_F(MissionFlow, ASecretTokenOverTheCapPaysCreditsInstead) {
 }
 
 TEST_F(MissionFlow, GoingDownAloneWithNoWayToReviveEndsTheMissionLost) {
-  mission("earth_01", plain());
+  mission("earth_01", yard_with_evac());
   down(*pilot());
   ASSERT_EQ(results.size(), 1u);
   EXPECT_FALSE(results[0]["victory"].get<bool>());
@@ -94,7 +85,7 @@ TEST_F(MissionFlow, GoingDownAloneWithNoWayToReviveEndsTheMissionLost) {
 
 TEST_F(MissionFlow, ATokenReviveIsOfferedOnceAndSpendsTheToken) {
   game->data.set("revive_tokens", 1);
-  mission("earth_01", plain());
+  mission("earth_01", yard_with_evac());
   int offers = 0;
   world->revive_offered.connect([&](Pilot&) { ++offers; });
   down(*pilot());
@@ -110,7 +101,7 @@ TEST_F(MissionFlow, ATokenReviveIsOfferedOnceAndSpendsTheToken) {
 }
 
 TEST_F(MissionFlow, ACoopReviveGrowsWithHelpAndDrainsAtHalfTheRate) {
-  mission("earth_01", plain());
+  mission("earth_01", yard_with_evac());
   world->net_players = {1, 2};
   Pilot* a = pilot();
   Pilot* b = add_pilot(a->position + Vec2{60.0f, 0.0f});
@@ -126,7 +117,7 @@ TEST_F(MissionFlow, ACoopReviveGrowsWithHelpAndDrainsAtHalfTheRate) {
 }
 
 TEST_F(MissionFlow, HostFiguresAreTakenOnlyWhenKnownWholeAndInBoundsAndOnce) {
-  mission("earth_01", plain());
+  mission("earth_01", yard_with_evac());
   const Json host{{"kills", 12},   {"relays", -3},      {"caches", 2.5},   {"best_multi", "9"},
                   {"objectives", 1e12}, {"roller", true}, {"evil", 7},     {"bonus_credits", 80}};
   EXPECT_TRUE(world->take_host_stats(host));

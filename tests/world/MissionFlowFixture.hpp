@@ -26,6 +26,13 @@ inline std::vector<std::string> yard(int w = 32, int h = 22) {
   return rows;
 }
 
+// The yard with the evacuation zone in the far corner.
+inline std::vector<std::string> yard_with_evac() {
+  auto rows = yard();
+  rows[18][26] = 'E';
+  return rows;
+}
+
 class MissionFlow : public testing::Test {
  protected:
   void SetUp() override {

@@ -243,3 +243,47 @@ TEST_F(MissionFlow, TheExtractionFlightFinishesSixSecondsAfterTheCall) {
   ASSERT_EQ(results.size(), 1u);
   EXPECT_TRUE(results[0]["victory"].get<bool>());
 }
+
+TEST_F(MissionFlow, ADeliveryCutShortStillLandsThePilots) {
+  game->data.set("intro", true);
+  mission("earth_01", with(yard(), {{26, 18, 'E'}}));
+  Pilot* p = pilot();
+  const Vec2 spot = p->position;
+  seconds(1.0);
+  down(*p);
+  seconds(0.05);
+  EXPECT_FALSE(world->intro_ship);
+  EXPECT_FALSE(p->rooted || p->immune || p->arriving);
+  EXPECT_EQ(p->modulate.a, 1.0f);
+  EXPECT_EQ(p->position, spot);
+}
+
+TEST_F(MissionFlow, TheStatusLineFollowsTheWorkOfEachType) {
+  struct Case {
+    const char* map;
+    char task;
+    float progress;
+    bool near;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"earth_02", 'N', 0.4f, false, "HIVE 1 OF 1 · STAND CLOSE TO PLANT"},
+      {"earth_02", 'N', 0.4f, true, "HIVE 1 OF 1"},
+      {"earth_03", 'c', 0.0f, false, "0 OF 1 DELIVERED"},
+      {"earth_03", 'c', 0.5f, false, "STAND CLOSE TO CUT IT FREE"},
+      {"earth_04", 'V', 0.5f, false, "STAND CLOSE TO CUT THE POD"},
+      {"earth_04", 'V', 0.0f, false, "0 SAFE · 0 WITH YOU · NEED 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    mission(c.map, with(yard(), {{10, 10, c.task}, {26, 18, 'E'}}));
+    MissionTask* t = world->tasks.at(0).get();
+    t->progress = c.progress;
+    pilot()->position = c.near ? t->position : t->position + Vec2{600.0f, 0.0f};
+    pilot()->set_physics_process(false);
+    t->set_physics_process(false);
+    EXPECT_EQ(world->objective_status()["line"], c.line);
+    world->queue_free();
+    tree.step_frame(0.0);
+  }
+}

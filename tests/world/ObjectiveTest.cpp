@@ -10,6 +10,7 @@
 using namespace zorvat;
 using zorvat::test::MissionFlow;
 using zorvat::test::yard;
+using zorvat::test::yard_with_evac;
 
 namespace {
 
@@ -97,11 +98,7 @@ TEST_F(MissionFlow, TheHuntLineRoundsTheHealthDown) {
 }
 
 TEST_F(MissionFlow, ACallWithNobodyStandingEndsTheMissionLost) {
-  mission("earth_01", [] {
-    auto r = yard();
-    r[18][26] = 'E';
-    return r;
-  }());
+  mission("earth_01", yard_with_evac());
   world->_start_extract();
   pilot()->dead = true;
   world->call_dropship();
@@ -110,11 +107,7 @@ TEST_F(MissionFlow, ACallWithNobodyStandingEndsTheMissionLost) {
 }
 
 TEST_F(MissionFlow, AnAnchorDownInTheFirstSecondsReleasesEveryoneAndTheZoneCanBeHeldAgain) {
-  mission("earth_01", [] {
-    auto r = yard();
-    r[18][26] = 'E';
-    return r;
-  }());
+  mission("earth_01", yard_with_evac());
   world->_start_extract();
   Pilot* a = pilot();
   Pilot* b = add_pilot(world->evac->position + Vec2{60.0f, 0.0f});
@@ -141,11 +134,7 @@ TEST_F(MissionFlow, TheFirstMissionTipsRunAfterTheBriefAndStopWithTheMission) {
     SCOPED_TRACE(end_early);
     game->data.set("tips_seen", false);
     said.clear();
-    mission("earth_01", [] {
-      auto r = yard();
-      r[18][26] = 'E';
-      return r;
-    }());
+    mission("earth_01", yard_with_evac());
     ASSERT_FALSE(said.empty());
     const std::size_t brief = said.size();
     seconds(5.6);
@@ -154,7 +143,9 @@ TEST_F(MissionFlow, TheFirstMissionTipsRunAfterTheBriefAndStopWithTheMission) {
     seconds(30.0);
     EXPECT_EQ(said.size(), brief + (end_early ? 1 : 5));
     EXPECT_EQ(game->data.get_bool("tips_seen", false), !end_early);
-    if (!end_early) EXPECT_EQ(said.back().rfind("OVERCLOCK fills", 0), 0u) << said.back();
+    if (!end_early) {
+      EXPECT_EQ(said.back().rfind("OVERCLOCK fills", 0), 0u) << said.back();
+    }
     world->queue_free();
     tree.step_frame(0.0);
   }
