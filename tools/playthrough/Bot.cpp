@@ -67,7 +67,8 @@ Vec2 Bot::_goal(World& world, Pilot& me) const {
     if (off.length() < 1.0f || !world.has_los(me.position, target)) return target;
     return target + off.normalized() * std::min(off.length(), BOSS_GAP + 60.0f);
   }
-  if (world.extracting || !task) {
+  // Bring whoever follows home before opening the next pod.
+  if (world.extracting || !task || world.survivors_following() > 0) {
     // Wait for anyone still following before walking into the zone.
     for (EnemyTarget* s : world.following_survivors())
       if (s->position.distance_to(me.position) > WAIT_FOR_SURVIVOR) return s->position;
@@ -91,8 +92,12 @@ Enemy* Bot::_threat(World& world, Pilot& me) const {
     // Sleeping posts far off are left alone; anything awake or in the way is fought.
     if (d > reach || (!e->alerted && d > reach * 0.75f)) continue;
     if (!world.has_los(me.position, e->position)) continue;
-    if (d < best_d) {
-      best_d = d;
+    // Whatever closes on a survivor comes first.
+    float score = d;
+    for (EnemyTarget* s : world.following_survivors())
+      score = std::min(score, e->position.distance_to(s->position) * 0.5f);
+    if (score < best_d) {
+      best_d = score;
       best = e;
     }
   }
