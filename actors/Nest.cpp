@@ -8,10 +8,12 @@
 #include "actors/ActorWorld.hpp"
 #include "actors/Enemy.hpp"
 #include "actors/Pilot.hpp"
+#include "core/Art.hpp"
 #include "core/Palette.hpp"
 #include "data/Threat.hpp"
 #include "engine/math/Geometry.hpp"
 #include "engine/render/Canvas.hpp"
+#include "engine/render/Texture.hpp"
 
 namespace zorvat {
 
@@ -92,21 +94,26 @@ void Nest::draw(Canvas& canvas) {
   } else {
     _draw_ring(canvas, RADIUS, Palette::AMBER, 0.6f);
   }
+  const std::shared_ptr<Texture> growth = Art::tex("decal_growth");
   for (int i = 0; i < 3; ++i) {
     const float ang = 0.7f + geo::TAU * static_cast<float>(i) / 3.0f + static_cast<float>(number);
-    canvas.draw_circle(Vec2{std::cos(ang), std::sin(ang)} * 46.0f, 16.0f, Color::hex("#2E3A12").with_alpha(0.8f));
+    const Vec2 at = Vec2{std::cos(ang), std::sin(ang)} * 46.0f;
+    if (growth) {
+      const float cell = static_cast<float>(growth->height());
+      canvas.draw_texture_rect_region(*growth, Rect2{at - Vec2{32.0f, 32.0f}, {64.0f, 64.0f}},
+                                      Rect2{cell * static_cast<float>(i % 4), 0.0f, cell, cell});
+    } else {
+      canvas.draw_circle(at, 16.0f, Color::hex("#2E3A12").with_alpha(0.8f));
+    }
   }
   const float pulse = 1.0f + 0.05f * std::sin(clock * (armed ? 9.0f : 3.0f));
-  const Color body = armed ? Color::hex("#8A4A2A") : Color::hex("#5E6B22");
-  std::array<Vec2, 10> blob;
-  for (std::size_t i = 0; i < blob.size(); ++i) {
-    const float ang = geo::TAU * static_cast<float>(i) / static_cast<float>(blob.size());
-    const float r = 34.0f + 4.0f * std::sin(3.0f * ang + static_cast<float>(number));
-    blob[i] = Vec2{std::cos(ang) * r * pulse, std::sin(ang) * r / pulse - 12.0f};
+  if (const std::shared_ptr<Texture> hive = Art::tex("hive")) {
+    const float cell = static_cast<float>(hive->height());
+    const Vec2 size{96.0f * pulse, 96.0f / pulse};
+    const Color tint = armed ? Color{1.0f, 0.6f, 0.55f} : Color{};
+    canvas.draw_texture_rect_region(*hive, Rect2{Vec2{-size.x * 0.5f, -12.0f - size.y * 0.5f}, size},
+                                    Rect2{cell * static_cast<float>((number - 1) % 4), 0.0f, cell, cell}, tint);
   }
-  canvas.draw_polygon(blob, body);
-  canvas.draw_polyline(blob, Palette::ACID.with_alpha(0.7f), 3.0f, true);
-  canvas.draw_circle({0.0f, -12.0f}, 10.0f, Palette::ACID.with_alpha(0.8f));
   if (!armed && progress > 0.0f) {
     const float top = -geo::PI * 0.5f;
     canvas.draw_arc({}, 62.0f, top, top + geo::TAU * progress, 48, Palette::AMBER, 8.0f);

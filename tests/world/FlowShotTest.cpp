@@ -101,4 +101,12 @@ TEST_F(FlowShot, ARelayWorkedASurvivorLedTheHoldAndTheShipLeaving) {
     return world->evac->position + Vec2{250.0f, -100.0f};
   });
   EXPECT_GT(near_color(leaving, Color::hex("#F4704F")), 200) << "the engine flames";
+
+  const auto hive = shoot("earth_02", "hive", [&] {
+    MissionTask* t = world->tasks.at(0).get();
+    pilot()->position = t->position + Vec2{70.0f, 20.0f};
+    seconds(6.0);
+    return t->position;
+  });
+  EXPECT_GT(near_color(hive, Palette::AMBER), 250) << "the ring, the planting arc and the label";
 }
