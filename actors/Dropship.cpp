@@ -184,11 +184,10 @@ void Dropship::draw(Canvas& canvas) {
       }
     }
   }
-  const float shadow_k = 1.0f;
   std::array<Vec2, 24> ellipse;
   for (std::size_t i = 0; i < ellipse.size(); ++i) {
     const float ang = geo::TAU * static_cast<float>(i) / static_cast<float>(ellipse.size());
-    ellipse[i] = ship + Vec2{0.0f, 460.0f} + Vec2{std::cos(ang) * 90.0f, std::sin(ang) * 40.5f} * shadow_k;
+    ellipse[i] = ship + Vec2{0.0f, 460.0f} + Vec2{std::cos(ang) * 90.0f, std::sin(ang) * 40.5f};
   }
   canvas.draw_polygon(ellipse, Color{0, 0, 0, 0.3f});
   if (std::shared_ptr<Texture> tex = Art::tex("dropship")) {
