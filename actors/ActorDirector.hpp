@@ -31,6 +31,8 @@ class ActorDirector : public Node {
   virtual void call_swarm(Vec2 at, int count) = 0;
   // Alerted enemies that are not towers.
   virtual int alive() const = 0;
+  // Work began on the task numbered `number`.
+  virtual void on_task_started(int number) { (void)number; }
 };
 
 }  // namespace zorvat

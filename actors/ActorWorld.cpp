@@ -56,6 +56,14 @@ Pilot* ActorWorld::nearest_seen_pilot(Vec2 from, bool lunge_hides) const {
   });
 }
 
+double ActorWorld::team_work(Vec2 at, float radius) const {
+  if (!game) return 0.0;
+  int n = 0;
+  for (const Handle<EnemyTarget>& h : game->pilots)
+    if (h && !h->dead && h->get_global_position().distance_to(at) <= radius) ++n;
+  return n == 0 ? 0.0 : TEAM_WORK[std::min(static_cast<std::size_t>(n), TEAM_WORK.size() - 1)];
+}
+
 Pilot* ActorWorld::nearest_living_pilot(Vec2 from) const {
   return nearest_pilot_where(*this, from, [](const Pilot&) { return true; });
 }

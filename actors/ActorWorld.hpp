@@ -28,6 +28,7 @@ class MechPart;
 class MissionStats;
 class Pilot;
 class Shell;
+class Canvas;
 
 // What an actor sees of the mission it runs in. The mission world implements it; actors are
 // built before the world and reach it only through this face.
@@ -179,6 +180,17 @@ class ActorWorld : public CanvasItem {
   }
   // Rescued survivors that follow the pilots and can be shot.
   virtual std::vector<EnemyTarget*> following_survivors() const { return {}; }
+
+  // Mission objects. The work speed of the pilots within a radius of a point (0 with none),
+  // and its line drawn on a task when two or more stand there.
+  virtual double team_work(Vec2 at, float radius) const;
+  virtual void draw_team_boost(Canvas& canvas, Vec2 at, float radius, float y) {
+    (void)canvas, (void)at, (void)radius, (void)y;
+  }
+  // The extraction zone's centre, when the mission has one.
+  virtual std::optional<Vec2> evac_point() const { return std::nullopt; }
+  // Every living pilot held the open zone: send the ship.
+  virtual void call_dropship() {}
 
   void play(const std::string& sound) {
     if (game) game->play(sound);

@@ -51,7 +51,12 @@ void Main::_swap(std::unique_ptr<Node> screen) {
   // A hit-stop cut short by the swap would leave the next screen in slow motion.
   tree()->set_time_scale(1.0);
   if (_debrief_timer) _debrief_timer->cancel();  // a screen change outranks a pending debrief
-  if (_current) _current->queue_free();
+  if (_current) {
+    // A mission left for another screen ends without a result: its actors and tips stop now.
+    if (_screens.is_world && _screens.finish_world && _screens.is_world(_current.get()))
+      _screens.finish_world(_current.get());
+    _current->queue_free();
+  }
   _current = add_child(std::move(screen));
 
   if (!_cover) {

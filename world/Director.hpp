@@ -60,7 +60,7 @@ class Director : public ActorDirector {
   void call_swarm(Vec2 at, int count) override;
   int alive() const override;
   // Work began on a task numbered `number`.
-  void on_task_started(int number);
+  void on_task_started(int number) override;
   void start_extract();
 
   // The share of the quiet time toward the next fall, or -1 while nothing counts down.

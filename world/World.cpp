@@ -1,18 +1,30 @@
 #include "world/World.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 
+#include "actors/Cell.hpp"
+#include "actors/Dropship.hpp"
 #include "actors/Enemy.hpp"
 #include "actors/EnemyBody.hpp"
+#include "actors/Evac.hpp"
+#include "actors/Nest.hpp"
+#include "actors/Relay.hpp"
+#include "actors/Survivor.hpp"
 #include "data/Chips.hpp"
+#include "data/Kit.hpp"
 #include "data/LoadoutRecord.hpp"
 #include "data/Maps.hpp"
 #include "data/Threat.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/input/InputEventGamepadButton.hpp"
+#include "engine/input/InputEventKey.hpp"
+#include "engine/input/InputEventMouseButton.hpp"
+#include "engine/input/InputEventTouch.hpp"
 #include "engine/math/StableHash.hpp"
 #include "world/Decals.hpp"
 #include "world/Director.hpp"
@@ -57,8 +69,9 @@ void World::_seed_rng() {
             static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   }
   rng.seed(_seed);
-  extra_rng.seed(StableHash::of_list({static_cast<std::int64_t>(_seed), std::string_view(map_id),
-                                      static_cast<std::int64_t>(threat), std::string_view("extras")}));
+  _extra_seed = StableHash::of_list({static_cast<std::int64_t>(_seed), std::string_view(map_id),
+                                    static_cast<std::int64_t>(threat), std::string_view("extras")});
+  extra_rng.seed(_extra_seed);
 }
 
 void World::_build_walls() {
@@ -109,13 +122,44 @@ void World::_build() {
   _add_camera();
   _add_ambient();
   // The vignette, the HUD and the intro delivery follow the camera.
+  if (net_mode == SOLO && map_id != "training" && local_pilot() && (!game || game->data.get_bool("intro", true)))
+    _start_intro();
   if (net_mode == NET_CLIENT) return;
-  // The objective starts here.
+  _start_objective();
   if (map_id == "training") {
     if (Director* d = get_director()) d->set_physics_process(false);
     return;
   }
   if (game && map && !map->brief.empty()) game->say.emit(std::string(map->brief));
+  if (game && !game->data.get_bool("tips_seen", false)) _tip_step(0);
+}
+
+void World::_tip_step(int index) {
+  if (!tree()) return;
+  tree()->create_timer(TIP_GAP, this, [this, index] {
+    if (finished || !tree() || !game) return;
+    say(_tip_line(index));
+    if (index + 1 < TIP_COUNT) {
+      _tip_step(index + 1);
+    } else {
+      game->data.set("tips_seen", true);  // written by the next save
+    }
+  });
+}
+
+std::string World::_tip_line(int index) const {
+  const std::string gadget(Kit::gadget_button(Kit::fix_id("gadget", LoadoutRecord::item(loadout, "gadget"))));
+  const std::string special(
+      Kit::zorvation_button(Kit::fix_id("zorvation", LoadoutRecord::item(loadout, "zorvation"))));
+  switch (index) {
+    case 0: return "Your gun aims for you, but only at enemies that have already seen the mech.";
+    case 1: return "MELEE hits hard up close. Catch one that hasn't seen you for a silent TAKEDOWN.";
+    case 2: return "DASH to dodge. Dash straight into an enemy for a DASH STRIKE.";
+    case 3: return (gadget.empty() ? std::string("FRAG") : gadget) + ": hold, drag to aim, let go. You carry two.";
+    default:
+      return (special.empty() ? std::string("OVERCLOCK") : special) +
+             " fills while you fight. Tap it when it reads READY.";
+  }
 }
 
 void World::_scan_legend() {
@@ -139,6 +183,23 @@ void World::_scan_legend() {
       placed.push_back(std::move(mark));
     }
   // The relays follow the scan, one per digit in ascending order, after the other tasks.
+  for (std::size_t d = 0; d < relay_spots.size(); ++d) {
+    if (!relay_spots[d]) continue;
+    auto relay = std::make_unique<Relay>();
+    relay->number = static_cast<int>(d) + 1;
+    Relay* raw = relay.get();
+    _add_task(std::move(relay), *relay_spots[d]);
+    relays.emplace_back(raw);
+  }
+}
+
+void World::_add_task(std::unique_ptr<MissionTask> task, Vec2 at) {
+  task->position = at;
+  task->world = this;
+  MissionTask* raw = actors ? actors->add_child(std::move(task)) : add_child(std::move(task));
+  raw->completed.connect(this, [this](MissionTask& t) { _on_task_done(t); });
+  if (auto* s = dynamic_cast<Survivor*>(raw)) s->lost.connect(this, [this](MissionTask& t) { _on_survivor_lost(t); });
+  tasks.emplace_back(raw);
 }
 
 void World::_place(const TileLegend::Mark& mark) {
@@ -146,15 +207,27 @@ void World::_place(const TileLegend::Mark& mark) {
   switch (mark.place) {
     case Place::NEST:
     case Place::SURVIVOR:
-    case Place::CELL:
+    case Place::CELL: {
       // A task numbered by the tasks placed so far, its completion tied to the objective.
+      std::unique_ptr<MissionTask> task;
+      if (mark.place == Place::NEST) task = std::make_unique<Nest>();
+      else if (mark.place == Place::CELL) task = std::make_unique<Cell>();
+      else task = std::make_unique<Survivor>();
+      task->number = static_cast<int>(tasks.size()) + 1;
+      _add_task(std::move(task), mark.at);
       break;
+    }
     case Place::CACHE:
       // A cache, added to the caches.
       break;
-    case Place::EVAC:
-      // The extraction zone.
+    case Place::EVAC: {
+      if (evac) break;  // a map holds one zone; the first counts
+      auto zone = std::make_unique<Evac>();
+      zone->position = mark.at;
+      zone->world = this;
+      evac = actors ? actors->add_child(std::move(zone)) : add_child(std::move(zone));
       break;
+    }
     default:
       // Enemy cells: one unaware enemy per entry, each drawing as it enters.
       for (const TileLegend::Spawn& sp : mark.enemies) {
@@ -163,6 +236,21 @@ void World::_place(const TileLegend::Mark& mark) {
       }
       break;
   }
+}
+
+void World::_start_intro() {
+  Pilot* p = local_pilot();
+  auto flight = std::make_unique<Dropship>();
+  Dropship* raw = fx_layer ? fx_layer->add_child(std::move(flight)) : add_child(std::move(flight));
+  raw->setup_deliver(*this, *p);
+  intro_ship = raw;
+  std::string name(map && !map->name.empty() ? map->name : std::string_view(map_id));
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string type(mission_type);
+  for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  card_title = name;
+  card_line = (daily ? "DAILY · " : "") + type + " · LEVEL " + std::to_string(threat);
+  card_shown.emit(card_title, card_line);
 }
 
 void World::_add_director() {
@@ -175,16 +263,6 @@ void World::_add_director() {
 }
 
 Director* World::get_director() const { return dynamic_cast<Director*>(director.get()); }
-
-Vec2 World::objective_point() const {
-  for (const TileLegend::Mark& m : placed)
-    if (TileLegend::is_task(m.place)) return m.at;
-  for (const std::optional<Vec2>& r : relay_spots)
-    if (r) return *r;
-  for (const TileLegend::Mark& m : placed)
-    if (m.place == TileLegend::Place::EVAC) return m.at;
-  return _find_char('P');
-}
 
 void World::_place_extra_caches(int n) {
   const Vec2 drop = _find_char('P');
@@ -337,16 +415,13 @@ Color World::team_color(const Pilot* pilot) const {
 
 std::string_view World::time_of_day() const { return map && !map->time.empty() ? map->time : "night"; }
 
-void World::on_pilot_down(Pilot&) {
-  // The mission end and the revives take it from here.
-}
-
 // --- per step ---
 
 void World::physics_process(double dt) {
   if (finished || !_built) return;
   elapsed += dt;
-  // Co-op revives and the second-objective check run here.
+  if (player_count() > 1 && net_mode != NET_CLIENT) _coop_revives(static_cast<float>(dt));
+  // The second-objective check runs here.
   _tip_t -= dt;
   if (_tip_t <= 0.0) {
     _tip_t = TIP_AGAIN;
@@ -388,12 +463,6 @@ int World::emp_pulse(Vec2 at, float radius, float seconds) {
 
 // --- kills and combat hooks ---
 
-void World::on_boss_killed(Enemy&) {
-  stats.add("objectives");
-  stats.set("relays", stats.get_int("objectives"));
-  play("objective");
-}
-
 void World::on_armor_clink(Enemy&) {
   if (map_id == "training") return;
   _tip_once("armor", "Bullets bounce off that armour. Use MELEE or a GRENADE, or shoot it in the back.");
@@ -426,6 +495,17 @@ Enemy* World::spawn_roller() {
 void World::friendly_blast(Vec2 at, float radius, float damage, const std::string& source) {
   for (Pilot* p : pilots())
     if (p && !p->dead && p->position.distance_to(at) <= radius) p->friendly_hit(FRIENDLY_SHARE * damage, at, source);
+}
+
+void World::input(InputEvent& event) {
+  Dropship* intro = intro_ship.get();
+  if (!intro || intro->_delivered || intro->done) return;
+  bool press = false;
+  if (auto* k = dynamic_cast<InputEventKey*>(&event)) press = k->pressed && !k->echo;
+  else if (auto* m = dynamic_cast<InputEventMouseButton*>(&event)) press = m->pressed;
+  else if (auto* t = dynamic_cast<InputEventTouch*>(&event)) press = t->pressed;
+  else if (auto* g = dynamic_cast<InputEventGamepadButton*>(&event)) press = g->pressed;
+  if (press) intro->skip();
 }
 
 // The map view draws the city; the World itself draws nothing.

@@ -31,7 +31,18 @@ namespace zorvat {
 class Ambient;
 class Decals;
 class Director;
+class Dropship;
 class Enemy;
+class Evac;
+class MissionTask;
+class Relay;
+
+// The words a mission type uses in its announcements and readouts.
+struct MissionWords {
+  std::string_view title;
+  std::string_view one;
+  std::string_view verb;
+};
 
 // The root of one mission and the facade its actors talk to. The router sets its fields and
 // calls setup; the mission builds when the world enters the tree.
@@ -53,6 +64,9 @@ class World : public ActorWorld {
   static constexpr float CAMERA_MARGIN_Y = 170.0f;
   static constexpr double TIP_FIRST = 2.0;
   static constexpr double TIP_AGAIN = 0.5;
+  // The first-mission coaching lines, said this far apart after the brief.
+  static constexpr double TIP_GAP = 5.5;
+  static constexpr int TIP_COUNT = 5;
   // Extra co-op caches keep this far from the drop point and from every task and the evacuation.
   static constexpr float CACHE_FROM_DROP = 700.0f;
   static constexpr float CACHE_FROM_TASK = 260.0f;
@@ -85,7 +99,7 @@ class World : public ActorWorld {
   Pilot* pilot_for(int peer) const;
   int player_count() const override { return std::max(1, static_cast<int>(net_players.size())); }
   int crew_near(Vec2 at, float radius) const;
-  double team_work(Vec2 at, float radius) const;
+  double team_work(Vec2 at, float radius) const override;
   Color team_color(const Pilot* pilot) const override;
   std::string_view time_of_day() const;
   // Where co-op slot `slot` lands around a point.
@@ -115,11 +129,53 @@ class World : public ActorWorld {
   MissionStats* mission_stats() override { return &stats; }
   // The alarm keeper, once the mission is built.
   Director* get_director() const;
-  // Where the mission wants the pilots: the first task, else the evacuation zone.
+  // --- the objective (WorldObjective.cpp) ---
+  static constexpr std::array<std::pair<std::string_view, MissionWords>, 5> WORDS = {{
+      {"uplink", {"UPLINK", "relay", "Switch on"}},
+      {"sweep", {"SWEEP", "hive", "Blow up"}},
+      {"salvage", {"SALVAGE", "power cell", "Deliver"}},
+      {"rescue", {"RESCUE", "survivor", "Rescue"}},
+      {"hunt", {"HUNT", "target", "Kill"}},
+  }};
+  MissionWords words() const;
+  int tasks_done() const;
+  int rescue_need() const;
+  int survivors_following() const;
+  // The task to work now, or null.
+  MissionTask* current_task() const;
+  // Whether a pilot works the current task; the director hears it as noise.
+  bool objective_busy() const;
+  // Where the mission wants the pilots.
   Vec2 objective_point() const;
-  // Whether somebody works the current task; no task of this mission is worked yet.
-  bool objective_busy() const { return false; }
-  int tasks_done() const { return stats.get_int("objectives"); }
+  // The objective readout: "title", "detail", "progress", "line", "color".
+  Json objective_status() const;
+  void call_dropship() override;
+  void _start_extract();
+  std::optional<Vec2> evac_point() const override;
+  std::vector<EnemyTarget*> following_survivors() const override;
+  void draw_team_boost(Canvas& canvas, Vec2 at, float radius, float y) override;
+
+  // --- the mission's end and revives (WorldEnd.cpp) ---
+  static constexpr int TOKEN_MAX = 2;
+  static constexpr float REVIVE_TIME = 3.0f;
+  static constexpr float REVIVE_RANGE = 110.0f;
+  static constexpr int TOKEN_CREDITS = 100;
+  // Books the mission into the profile, saves, and announces the result; once per mission.
+  void end_mission(bool victory);
+  static int revive_tokens(const SaveData& save);
+  bool can_revive() const;
+  bool revive_pilot(Pilot* pilot, bool with_token);
+  // A co-op host's end figures: only known keys with whole numbers 0 and up within bounds, or
+  // flags, replace this machine's tallies. Returns whether they were taken (once per mission).
+  bool take_host_stats(const Json& host);
+  // What a won or lost mission pays, before the profile is touched.
+  struct Pay {
+    int xp = 0;
+    int stealth = 0;
+    int credits = 0;
+    int takedowns = 0;
+  };
+  Pay pay(bool victory) const;
   // The Iron Roller, alerted, at a spawn spot with no wall beside it around the objective.
   Enemy* spawn_roller();
   static constexpr int ROLLER_SPOT_TRIES = 30;
@@ -215,6 +271,25 @@ class World : public ActorWorld {
   // The mouse pointer through the camera, once the mission has one.
   std::optional<Vec2> pointer() const override;
 
+  // Tasks in map scan order, then the relays by number.
+  std::vector<Handle<MissionTask>> tasks;
+  std::vector<Handle<Relay>> relays;
+  Handle<Evac> evac;
+  Handle<Dropship> intro_ship;
+  // The extraction flight while it flies.
+  Handle<Dropship> ship;
+  int relay_index = 0;
+  bool extracting = false;
+  int lost_count = 0;
+  bool revived = false;
+  // The mission card: the map's name and its "TYPE · LEVEL n" line, set at the intro.
+  std::string card_title;
+  std::string card_line;
+  // Hooks for the HUD: the mission card, and the revive offer for a downed solo pilot (the
+  // game pauses while it is open).
+  Signal<const std::string&, const std::string&> card_shown;
+  Signal<Pilot&> revive_offered;
+
   std::string map_id = "earth_01";
   const MapDef* map = nullptr;
   std::string mission_type = "uplink";
@@ -247,8 +322,24 @@ class World : public ActorWorld {
   void exit_tree() override;
   void physics_process(double dt) override;
   void draw(Canvas& canvas) override;
+  void input(InputEvent& event) override;
 
  private:
+  void _start_objective();
+  void _tip_step(int index);
+  std::string _tip_line(int index) const;
+  void _start_intro();
+  void _relay_start(int index);
+  void _announce(const std::string& title, const std::string& detail);
+  void _on_task_done(MissionTask& task);
+  void _on_survivor_lost(MissionTask& task);
+  void _rescue_check();
+  void _add_task(std::unique_ptr<MissionTask> task, Vec2 at);
+  void _on_ship_aborted();
+  void _coop_revives(float dt);
+  Json _salvage(bool victory, const std::string& gun);
+  bool _host_stats_taken = false;
+
   void _seed_rng();
   void _build_walls();
   void _build();
@@ -270,6 +361,7 @@ class World : public ActorWorld {
   Handle<Ambient> _ambient;
 
   std::uint64_t _seed = 0;
+  std::uint64_t _extra_seed = 0;
   bool _built = false;
   double _tip_t = TIP_FIRST;
 };

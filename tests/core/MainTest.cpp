@@ -166,6 +166,15 @@ TEST_F(RouterFixture, LeftGameEndsOnlyAMission) {
   EXPECT_EQ(current(), "hangar");
 }
 
+TEST_F(RouterFixture, AMissionLeftForAnotherScreenIsFinishedWithoutAResult) {
+  build();
+  main->start_mission("earth_01");
+  Handle<Stub> world(static_cast<Stub*>(main->current()));
+  main->show_hangar();
+  ASSERT_TRUE(world);
+  EXPECT_TRUE(world->finished);
+}
+
 TEST_F(RouterFixture, AWebGuestNeverSeesTheHangar) {
   build();
   fake->set_global("ZORVAT_GUEST", true);

@@ -1,0 +1,54 @@
+#pragma once
+#include <vector>
+
+#include "engine/math/Vec2.hpp"
+
+namespace zorvat {
+
+class Enemy;
+class Input;
+class Pilot;
+class World;
+
+// A test player: it reads the mission as a player reads the screen and answers only through
+// the game's input actions (move, aim, dash, melee), one decision per fixed step.
+class Bot {
+ public:
+  static constexpr float FIGHT_RANGE = 430.0f;
+  static constexpr float TOO_CLOSE = 95.0f;
+  static constexpr float KEEP_GAP = 170.0f;
+  static constexpr float BOSS_GAP = 280.0f;
+  static constexpr float CLEAR_OF_CHARGE = 300.0f;
+  static constexpr float WAIT_FOR_SURVIVOR = 260.0f;
+  static constexpr float REPATH_TIME = 0.6f;
+  static constexpr float POINT_NEAR = 28.0f;
+
+  // `lose`: walk into the enemies without fighting back.
+  explicit Bot(bool lose) : _lose(lose) {}
+
+  void step(World& world, float dt);
+  void release_all();
+
+ private:
+  Vec2 _goal(World& world, Pilot& me) const;
+  Vec2 _steer(World& world, Pilot& me, Vec2 goal, float dt);
+  Vec2 _clear(World& world, Pilot& me, Vec2 want, Vec2 fallback) const;
+  Enemy* _threat(World& world, Pilot& me) const;
+  void _move(Vec2 dir);
+  void _aim(Vec2 dir);
+  void _tap(const char* action, bool on);
+
+  bool _lose = false;
+  std::vector<Vec2> _path;
+  Vec2 _path_goal;
+  float _path_t = 0.0f;
+  Vec2 _last_pos;
+  float _stuck_t = 0.0f;
+  float _wiggle_t = 0.0f;
+  Vec2 _wiggle;
+  bool _dash_held = false;
+  bool _melee_held = false;
+  bool _special_held = false;
+};
+
+}  // namespace zorvat

@@ -1,0 +1,179 @@
+// playthrough MAP [--seed N] [--level N] [--lose] [--minutes N] [--trace]
+//
+// Test support, not a player feature: the real program, headless and undrawn, with a fresh
+// profile in a temporary data folder, plays one mission through the router with a bot that
+// drives only the input actions. It prints one line, WON or LOST with the figures booked, and
+// exits 0 only when the mission ended as asked and the profile on disk booked it.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "app/App.hpp"
+#include "core/Game.hpp"
+#include "core/Main.hpp"
+#include "data/Json.hpp"
+#include "data/Maps.hpp"
+#include "engine/core/SceneTree.hpp"
+#include "engine/io/FileSystem.hpp"
+#include "tools/playthrough/Bot.hpp"
+#include "actors/Enemy.hpp"
+#include "world/World.hpp"
+
+using namespace zorvat;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Options {
+  std::string map;
+  int seed = 1;
+  int level = 1;
+  bool lose = false;
+  bool trace = false;
+  double minutes = 10.0;
+};
+
+int usage(const char* why) {
+  std::fprintf(stderr, "playthrough: %s\nusage: playthrough MAP [--seed N] [--level N] [--lose] [--minutes N] [--trace]\n", why);
+  return 2;
+}
+
+bool parse_int(const char* text, int& out) {
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (!end || *end != '\0' || v < -1000000000L || v > 1000000000L) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+// A removed-at-exit data folder, so the run never touches a real profile.
+struct TempHome {
+  fs::path dir;
+  TempHome() {
+    dir = fs::temp_directory_path() / ("zorvat-play-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "zorvat");
+    ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  }
+  ~TempHome() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](int& out) { return i + 1 < argc && parse_int(argv[++i], out); };
+    if (a == "--seed") {
+      if (!value(o.seed) || o.seed == 0) return usage("--seed needs a whole number other than 0");
+    } else if (a == "--level") {
+      if (!value(o.level) || o.level < 1 || o.level > 10) return usage("--level needs 1 to 10");
+    } else if (a == "--minutes") {
+      int m = 0;
+      if (!value(m) || m < 1 || m > 120) return usage("--minutes needs 1 to 120");
+      o.minutes = m;
+    } else if (a == "--trace") {
+      o.trace = true;
+    } else if (a == "--lose") {
+      o.lose = true;
+    } else if (!a.empty() && a[0] != '-' && o.map.empty()) {
+      o.map = a;
+    } else {
+      return usage(("unknown argument " + a).c_str());
+    }
+  }
+  if (o.map.empty()) return usage("no map given");
+  if (!Maps::find(o.map) || o.map == "training") return usage(("no campaign map " + o.map).c_str());
+
+  TempHome home;
+  Json profile{{"tutorial_done", true}, {"seen_intro", true}, {"tips_seen", true}, {"threat", o.level}};
+  if (o.lose) profile["auto_aim"] = false;  // a losing bot must not shoot back by itself
+  const std::string save_path = (home.dir / "zorvat" / "zorvat_vantle.json").string();
+  if (!FileSystem::write_atomic(save_path, profile.dump())) return usage("cannot write the temporary profile");
+
+  LaunchOptions lo;
+  lo.headless = true;
+  lo.fast = true;
+  App app(lo);
+  if (!app.open()) {
+    std::fprintf(stderr, "playthrough: %s\n", app.error().c_str());
+    return 1;
+  }
+  SceneTree& tree = app.tree();
+  Game& game = *app.game();
+  Main& router = *app.main();
+  bool over = false;
+  Json result;
+  game.mission_over.connect([&](const Json& r) {
+    over = true;
+    result = r;
+  });
+  for (int i = 0; i < 30; ++i) tree.advance(SceneTree::FIXED_STEP);
+
+  // A fixed seed for the mission's build only: the smoke run's seed would also stop saves.
+  game.seed_override = o.seed;
+  router.start_mission(o.map);
+  game.seed_override = 0;
+
+  Bot bot(o.lose);
+  const auto steps = static_cast<long>(o.minutes * 60.0 * SceneTree::PHYSICS_FPS);
+  double seconds = 0.0;
+  for (long s = 0; s < steps && !over && !tree.quit_requested(); ++s) {
+    if (auto* w = dynamic_cast<World*>(router.current())) {
+      bot.step(*w, static_cast<float>(SceneTree::FIXED_STEP));
+      seconds = w->elapsed;
+      if (o.trace && s % 120 == 0) {
+        const Json st = w->objective_status();
+        const Pilot* me = w->local_pilot();
+        const Vec2 goal = w->objective_point();
+        std::printf("t=%.0f %s | %s | hp=%.0f at=(%.0f,%.0f) goal=(%.0f,%.0f) rooted=%d enemies=%zu\n", w->elapsed,
+                    json::get_text(st, "detail", "").c_str(), json::get_text(st, "line", "").c_str(),
+                    me ? me->hp : 0.0f, me ? me->position.x : 0.0f, me ? me->position.y : 0.0f, goal.x, goal.y,
+                    me ? static_cast<int>(me->rooted) : 0,
+                    w->living_enemies().size());
+        if (me)
+          for (Enemy* e : w->living_enemies())
+            if (e->alerted && e->position.distance_to(me->position) < 300.0f)
+              std::printf("   near %s d=%.0f\n", e->kind.c_str(), e->position.distance_to(me->position));
+      }
+    }
+    tree.advance(SceneTree::FIXED_STEP);
+  }
+  bot.release_all();
+  if (!over) {
+    std::printf("TIMEOUT map=%s seconds=%.1f\n", o.map.c_str(), seconds);
+    return 1;
+  }
+  // On to the debrief, as a player would see it.
+  for (int i = 0; i < static_cast<int>((Main::DEBRIEF_DELAY + 0.5) * 60); ++i) tree.advance(SceneTree::FIXED_STEP);
+
+  const bool won = json::get_bool(result, "victory", false);
+  std::printf("%s map=%s seconds=%.1f xp=%d credits=%d\n", won ? "WON" : "LOST", o.map.c_str(),
+              json::get_real(result, "time", 0.0), json::get_int(result, "xp", 0), json::get_int(result, "credits", 0));
+
+  // The profile on disk must hold the mission.
+  const std::optional<std::string> text = FileSystem::read_text(save_path);
+  const Json saved = text ? Json::parse(*text, nullptr, false) : Json();
+  if (!saved.is_object()) {
+    std::fprintf(stderr, "playthrough: the profile was not saved\n");
+    return 1;
+  }
+  const Json* life = json::find(saved, "lifetime");
+  const Json* best = json::find(saved, "best");
+  bool booked = life && json::get_int(*life, "missions", 0) == 1 &&
+                json::get_int(saved, "credits", 0) >= json::get_int(result, "credits", 0);
+  if (won) booked = booked && json::get_int(*life, "wins", 0) == 1 && best && json::get_int(*best, o.map, 0) == o.level;
+  if (!booked) {
+    std::fprintf(stderr, "playthrough: the profile did not book the mission\n");
+    return 1;
+  }
+  return won == !o.lose ? 0 : 1;
+}
