@@ -46,7 +46,8 @@ SdlMixerAudioDevice::SdlMixerAudioDevice(int sound_channels, int freq, Uint16 fo
       _freq(freq),
       _format(format),
       _out_channels(channels),
-      _mixer(channels) {}
+      _mixer(channels),
+      _music(&SdlMixerAudioDevice::decode_music) {}
 
 SdlMixerAudioDevice::~SdlMixerAudioDevice() {
   Mix_HookMusic(nullptr, nullptr);
@@ -129,28 +130,39 @@ bool SdlMixerAudioDevice::is_sound_playing(int channel) const {
   return channel >= 0 && channel < _sound_channels && Mix_Playing(channel) != 0;
 }
 
-int SdlMixerAudioDevice::load_music(const std::string& path) {
-  if (!is_file(path)) return -1;
+MusicMixer::Pcm SdlMixerAudioDevice::decode_music(const std::string& path) {
+  if (!is_file(path)) return nullptr;
   // Decoded whole to the device's format: a two-minute track is about 20 MB, and looping or
   // cross-fading it is then a matter of reading an array.
   Mix_Chunk* c = Mix_LoadWAV(path.c_str());
   if (!c) {
     std::fprintf(stderr, "audio: cannot decode %s: %s\n", path.c_str(), Mix_GetError());
-    return -1;
+    return nullptr;
   }
   auto pcm = std::make_shared<std::vector<std::int16_t>>(c->alen / sizeof(std::int16_t));
   std::memcpy(pcm->data(), c->abuf, pcm->size() * sizeof(std::int16_t));
   Mix_FreeChunk(c);
-  _music.push_back(std::move(pcm));
-  return static_cast<int>(_music.size()) - 1;
+  return pcm;
 }
+
+int SdlMixerAudioDevice::load_music(const std::string& path) { return _music.load(path); }
 
 void SdlMixerAudioDevice::play_music(int stream, int music, bool loop) {
-  if (music < 0 || music >= static_cast<int>(_music.size())) return;
-  _mixer.play(stream, _music[static_cast<std::size_t>(music)], loop);
+  if (stream < 0 || stream >= MUSIC_STREAMS) return;
+  // The mixer takes the new samples before the old ones are let go; a track the other stream
+  // still plays (or fades out) stays decoded.
+  MusicMixer::Pcm pcm = _music.play(stream, music);
+  if (pcm) {
+    _mixer.play(stream, std::move(pcm), loop);
+  } else {
+    _mixer.stop(stream);
+  }
 }
 
-void SdlMixerAudioDevice::stop_music(int stream) { _mixer.stop(stream); }
+void SdlMixerAudioDevice::stop_music(int stream) {
+  _mixer.stop(stream);
+  _music.stop(stream);
+}
 void SdlMixerAudioDevice::set_music_gain(int stream, float gain) { _mixer.set_gain(stream, gain); }
 void SdlMixerAudioDevice::set_music_pitch(int stream, float pitch) { _mixer.set_pitch(stream, pitch); }
 bool SdlMixerAudioDevice::is_music_playing(int stream) const { return _mixer.is_playing(stream); }

@@ -8,11 +8,13 @@
 
 #include "engine/audio/AudioDevice.hpp"
 #include "engine/audio/MusicMixer.hpp"
+#include "engine/audio/MusicTracks.hpp"
 
 namespace zorvat {
 
-// SDL_mixer: sounds are chunks on mixer channels; music is decoded whole at load and mixed by
+// SDL_mixer: sounds are chunks on mixer channels; music is decoded whole and mixed by
 // MusicMixer through the music hook, since SDL_mixer keeps only one music stream of its own.
+// Only the two streams' tracks stay decoded (MusicTracks).
 // Only one can be open at a time (SDL_mixer is one global device).
 class SdlMixerAudioDevice : public AudioDevice {
  public:
@@ -35,6 +37,8 @@ class SdlMixerAudioDevice : public AudioDevice {
   void set_music_gain(int stream, float gain) override;
   void set_music_pitch(int stream, float pitch) override;
   bool is_music_playing(int stream) const override;
+  bool is_music_decoded(int music) const override { return _music.is_decoded(music); }
+  std::size_t music_bytes() const override { return _music.decoded_bytes(); }
 
   // The chunk a play of the sound at this pitch uses (made and kept on first use); null for
   // no such sound.
@@ -54,14 +58,15 @@ class SdlMixerAudioDevice : public AudioDevice {
   SdlMixerAudioDevice(int sound_channels, int freq, Uint16 format, int channels);
   Mix_Chunk* chunk_for(Sound& s, float pitch);
   static void music_hook(void* self, Uint8* stream, int len);
+  static MusicMixer::Pcm decode_music(const std::string& path);
 
   int _sound_channels;
   int _freq;
   Uint16 _format;
   int _out_channels;
   std::vector<Sound> _sounds;
-  std::vector<MusicMixer::Pcm> _music;
   MusicMixer _mixer;
+  MusicTracks _music;
 };
 
 }  // namespace zorvat
