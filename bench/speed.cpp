@@ -152,6 +152,7 @@ void BM_HubMemory(benchmark::State& state) {
       run.main->show_hangar();
       run.frames(60, true);
     }
+    run.frames(120, true);  // the hub as settled as before: the last mission's track has faded out
     const double after = rss_mb();
 
     std::printf("hub memory: %.1f MB before the six missions, %.1f MB after (%+.1f MB)\n", before, after,
