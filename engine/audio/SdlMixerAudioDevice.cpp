@@ -54,7 +54,7 @@ SdlMixerAudioDevice::~SdlMixerAudioDevice() {
   Mix_HaltChannel(-1);
   for (auto& s : _sounds) {
     Mix_FreeChunk(s.chunk);
-    for (auto& [bucket, c] : s.pitched) Mix_FreeChunk(c);
+    for (auto& [bucket, p] : s.pitched) Mix_FreeChunk(p.chunk);
   }
   Mix_CloseAudio();
   Mix_Quit();
@@ -81,7 +81,10 @@ Mix_Chunk* SdlMixerAudioDevice::chunk_for(Sound& s, float pitch) {
   int bucket = pitch_bucket(pitch);
   if (bucket == pitch_bucket(1.0f)) return s.chunk;
   auto it = s.pitched.find(bucket);
-  if (it != s.pitched.end()) return it->second;
+  if (it != s.pitched.end()) {
+    it->second.used = ++_pitched_uses;
+    return it->second.chunk;
+  }
   // Played faster means read as if it had been recorded at a higher rate.
   int from_rate = static_cast<int>(std::lround(_freq * (bucket * PITCH_STEP)));
   SDL_AudioStream* st = SDL_NewAudioStream(_format, static_cast<Uint8>(_out_channels), from_rate, _format,
@@ -107,8 +110,30 @@ Mix_Chunk* SdlMixerAudioDevice::chunk_for(Sound& s, float pitch) {
   }
   SDL_FreeAudioStream(st);
   if (!out) return s.chunk;
-  s.pitched[bucket] = out;
+  s.pitched[bucket] = {out, ++_pitched_uses};
+  trim_pitched(out);
   return out;
+}
+
+bool SdlMixerAudioDevice::is_playing_chunk(const Mix_Chunk* c) const {
+  for (int ch = 0; ch < _sound_channels; ++ch)
+    if (Mix_Playing(ch) && Mix_GetChunk(ch) == c) return true;
+  return false;
+}
+
+void SdlMixerAudioDevice::trim_pitched(const Mix_Chunk* keep) {
+  while (pitched_bytes() > PITCHED_BYTES) {
+    std::map<int, Pitched>* from = nullptr;
+    std::map<int, Pitched>::iterator oldest;
+    for (Sound& s : _sounds)
+      for (auto it = s.pitched.begin(); it != s.pitched.end(); ++it) {
+        if (it->second.chunk == keep || is_playing_chunk(it->second.chunk)) continue;
+        if (!from || it->second.used < oldest->second.used) from = &s.pitched, oldest = it;
+      }
+    if (!from) return;  // all that is left is playing
+    Mix_FreeChunk(oldest->second.chunk);
+    from->erase(oldest);
+  }
 }
 
 void SdlMixerAudioDevice::play_sound(int channel, int sound, int volume, float pitch) {
@@ -170,6 +195,13 @@ bool SdlMixerAudioDevice::is_music_playing(int stream) const { return _mixer.is_
 const Mix_Chunk* SdlMixerAudioDevice::chunk(int sound, float pitch) {
   if (sound < 0 || sound >= static_cast<int>(_sounds.size())) return nullptr;
   return chunk_for(_sounds[static_cast<std::size_t>(sound)], pitch);
+}
+
+std::size_t SdlMixerAudioDevice::pitched_bytes() const {
+  std::size_t n = 0;
+  for (const auto& s : _sounds)
+    for (const auto& [bucket, p] : s.pitched) n += p.chunk->alen;
+  return n;
 }
 
 int SdlMixerAudioDevice::pitched_chunk_count() const {

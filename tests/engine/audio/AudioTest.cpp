@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -292,4 +293,28 @@ TEST(SdlMixerAudioDevice, SwitchingThroughEveryTrackHoldsOnlyTheTwoCurrent) {
     audio.music_player(round + 1).stop();  // the fade-out of the old one ends
     EXPECT_EQ(d->music_bytes(), size[now]) << round;
   }
+}
+
+TEST(SdlMixerAudioDevice, PitchedCopiesStayWithinTheirBudgetAndSparePlayingOnes) {
+  const char* env = std::getenv("SDL_AUDIODRIVER");
+  if (!env || std::string(env) != "dummy") GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy, as ctest sets";
+  auto d = SdlMixerAudioDevice::open(2, nullptr);
+  ASSERT_TRUE(d);
+  // Two seconds: about 350 KB at the device's rate, several times that when pitched down.
+  int s = d->load_sound(write_wav("budget.wav", 44100, 88200));
+  ASSERT_GE(s, 0);
+  d->play_sound(0, s, 100, 0.5f);
+  const Mix_Chunk* playing = d->chunk(s, 0.5f);
+  ASSERT_TRUE(d->is_sound_playing(0));
+  std::size_t largest = 0;
+  for (int step = 0; step < 40; ++step) {
+    const Mix_Chunk* c = d->chunk(s, 0.6f + 0.02f * static_cast<float>(step));
+    ASSERT_TRUE(c);
+    largest = std::max<std::size_t>(largest, c->alen);
+    EXPECT_LE(d->pitched_bytes(), SdlMixerAudioDevice::PITCHED_BYTES + largest + playing->alen) << step;
+  }
+  EXPECT_LT(d->pitched_chunk_count(), 40);
+  ASSERT_TRUE(d->is_sound_playing(0)) << "the playing copy was not freed under it";
+  EXPECT_EQ(Mix_GetChunk(0), playing);
+  EXPECT_EQ(d->chunk(s, 0.5f), playing) << "and is still the one handed out";
 }
