@@ -42,6 +42,12 @@ std::string missing_path() {
   return (std::filesystem::temp_directory_path() / "zorvat_audio_test" / "no_such_sound.wav").string();
 }
 
+// SDL_mixer opens only on the dummy driver here: tests of the real device need it.
+bool on_dummy_driver() {
+  const char* env = std::getenv("SDL_AUDIODRIVER");
+  return env && std::string(env) == "dummy";
+}
+
 MusicMixer::Pcm mono(std::vector<std::int16_t> v) { return std::make_shared<std::vector<std::int16_t>>(std::move(v)); }
 
 }  // namespace
@@ -73,8 +79,7 @@ TEST(AudioDevice, FallsBackToTheNullDeviceWhenNoDriverOpens) {
 }
 
 TEST(AudioDevice, DummyDriverOpensTheMixerOnceAtATime) {
-  const char* env = std::getenv("SDL_AUDIODRIVER");
-  if (!env || std::string(env) != "dummy") GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy, as ctest sets";
+  if (!on_dummy_driver()) GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy, as ctest sets";
   auto first = AudioDevice::open(14);
   EXPECT_EQ(first->backend(), "sdl_mixer");
   auto second = AudioDevice::open(14);
@@ -84,8 +89,7 @@ TEST(AudioDevice, DummyDriverOpensTheMixerOnceAtATime) {
 }
 
 TEST(SdlMixerAudioDevice, PitchResamplesAndCachesPerBucket) {
-  const char* env = std::getenv("SDL_AUDIODRIVER");
-  if (!env || std::string(env) != "dummy") GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy, as ctest sets";
+  if (!on_dummy_driver()) GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy, as ctest sets";
   auto d = SdlMixerAudioDevice::open(4, nullptr);
   ASSERT_TRUE(d);
   int s = d->load_sound(write_wav("pitch.wav", 44100, 4410));
@@ -260,8 +264,7 @@ TEST(MusicTracks, HoldsOnlyWhatTheStreamsPlayAndDecodesAgainLater) {
 }
 
 TEST(SdlMixerAudioDevice, SwitchingThroughEveryTrackHoldsOnlyTheTwoCurrent) {
-  const char* env = std::getenv("SDL_AUDIODRIVER");
-  if (!env || std::string(env) != "dummy") GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy, as ctest sets";
+  if (!on_dummy_driver()) GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy, as ctest sets";
   auto opened = SdlMixerAudioDevice::open(1, nullptr);
   ASSERT_TRUE(opened);
   SdlMixerAudioDevice* d = opened.get();
@@ -296,8 +299,7 @@ TEST(SdlMixerAudioDevice, SwitchingThroughEveryTrackHoldsOnlyTheTwoCurrent) {
 }
 
 TEST(SdlMixerAudioDevice, PitchedCopiesStayWithinTheirBudgetAndSparePlayingOnes) {
-  const char* env = std::getenv("SDL_AUDIODRIVER");
-  if (!env || std::string(env) != "dummy") GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy, as ctest sets";
+  if (!on_dummy_driver()) GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy, as ctest sets";
   auto d = SdlMixerAudioDevice::open(2, nullptr);
   ASSERT_TRUE(d);
   // Two seconds: about 350 KB at the device's rate, several times that when pitched down.
