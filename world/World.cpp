@@ -121,7 +121,8 @@ void World::_build() {
   // In co-op the replicator is added here.
   _add_camera();
   _add_ambient();
-  // The vignette, the HUD and the intro delivery follow the camera.
+  if (add_hud) hud = add_hud(*this);
+  // The vignette and the intro delivery follow the camera.
   if (net_mode == SOLO && map_id != "training" && local_pilot() && (!game || game->data.get_bool("intro", true)))
     _start_intro();
   if (net_mode == NET_CLIENT) return;

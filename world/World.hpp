@@ -289,6 +289,10 @@ class World : public ActorWorld {
   // game pauses while it is open).
   Signal<const std::string&, const std::string&> card_shown;
   Signal<Pilot&> revive_offered;
+  // Adds the HUD as a child and sets it up; given by whoever makes the world, since the world
+  // knows nothing of the screens. Worlds without it (tests, tools) run with no HUD.
+  std::function<Node*(World&)> add_hud;
+  Handle<Node> hud;
 
   std::string map_id = "earth_01";
   const MapDef* map = nullptr;

@@ -27,7 +27,9 @@
 #include "ui/Hangar.hpp"
 #include "ui/ScreenSet.hpp"
 #include "ui/Title.hpp"
+#include "actors/Pilot.hpp"
 #include "tools/shot/FightScript.hpp"
+#include "world/Director.hpp"
 #include "world/World.hpp"
 
 namespace zorvat {
@@ -87,6 +89,21 @@ void then_armory(Node* n, Game&, const std::string& tab) {
 void then_fight(Node* n, Game&, const std::string&) {
   if (World* w = FightScript::find_world(n)) w->make_child<FightScript>()->world = w;
 }
+// The fight with every HUD readout busy: the alarm up, the Iron Roller after the mechs, a
+// hurt pilot with run upgrades and a radio line on show.
+void then_hud(Node* n, Game& game, const std::string&) {
+  World* w = FightScript::find_world(n);
+  if (!w) return;
+  w->make_child<FightScript>()->world = w;
+  if (Director* d = w->get_director()) d->raise_to(2, "A DRONE SPOTTED YOU");
+  w->spawn_roller();
+  if (Pilot* p = w->local_pilot()) {
+    p->hp = 58.0f;
+    p->zorvation_charge = 73.0f;
+    p->chips = {"rapid", "heavy", "packrat"};
+  }
+  game.say.emit("Something big is rolling in: an IRON ROLLER. Bullets bounce off it. Make it crash into a wall.");
+}
 
 // The assets folder: beside the program (an installed game), one or two up from it (build/shot
 // and the test programs under build/tests in the source tree), else under the current folder.
@@ -117,7 +134,7 @@ struct ScratchHome {
 
 }  // namespace
 
-const std::array<Shot::Screen, 12> Shot::SCREENS = {{
+const std::array<Shot::Screen, 13> Shot::SCREENS = {{
     {"title", nullptr, no_arg, open_title, nullptr, 1.0},
     {"story", nullptr, no_arg, open_title, then_story, 7.0},
     {"settings", nullptr, no_arg, open_settings, nullptr, 1.0},
@@ -129,6 +146,7 @@ const std::array<Shot::Screen, 12> Shot::SCREENS = {{
     {"mission", "map id", valid_map, open_mission, nullptr, 2.0},
     {"coop", nullptr, no_arg, open_coop, nullptr, 1.0},
     {"fight", "map id", valid_map, open_mission, then_fight, 1.0},
+    {"hud", "map id", valid_map, open_mission, then_hud, 1.0},
     {"debrief", nullptr, no_arg, open_debrief, nullptr, 2.0},
 }};
 
