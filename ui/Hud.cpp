@@ -228,7 +228,7 @@ std::string Hud::zorvation_state(float charge, float left) {
 void Hud::_paint(Canvas& canvas) {
   Pilot* p = pilot();
   if (!p || !world) return;
-  HudPen pen(canvas, scale());
+  HudPen pen(canvas, scale(), marks);
   const Vec2 s = screen_size();
   Color status = Palette::AMBER;
   const Rect2 panel = _draw_objective(pen, status);

@@ -14,13 +14,13 @@
 #include "engine/render/CanvasLayer.hpp"
 #include "ui/HudBarRects.hpp"
 #include "ui/HudObjective.hpp"
+#include "ui/HudPen.hpp"
 
 namespace zorvat {
 
 class Canvas;
 class Font;
 class Game;
-class HudPen;
 class HudSurface;
 class InputEvent;
 class Pilot;
@@ -68,6 +68,8 @@ class Hud : public CanvasLayer {
   double card_time = 0.0;
   // The minimap's wall runs in cells, built on its first draw.
   std::vector<Rect2> wall_runs;
+  // Test support: when set, every drawing lists its panels and texts here.
+  std::vector<HudPen::Mark>* marks = nullptr;
 
   // --- overlay seam ---------------------------------------------------------------------
   // The upgrade pick, chips view, revive offer and pause menu are built elsewhere. Until they

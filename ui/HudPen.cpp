@@ -37,6 +37,7 @@ void HudPen::box(const Rect2& r, Color fill, Color border, float border_w, float
   const float cut = std::min(radius * Style::CHAMFER_PER_RADIUS, std::min(r.size.x, r.size.y) * 0.5f);
   look.set_chamfer_all(cut * _k);
   look.draw(_canvas, {_p(r.position), _p(r.size)});
+  _mark("", {_p(r.position), _p(r.size)});
 }
 
 void HudPen::pill(const Rect2& r, Color c, float outline) {
@@ -101,7 +102,8 @@ void HudPen::text(Font* font, Vec2 at, std::string_view text, int size, Color c,
     const float w = font->measure(shown, px).x;
     base.x -= align == Align::CENTER ? std::floor(w * 0.5f) : w;
   }
-  font->draw(_canvas, base, shown, px, c);
+  const Vec2 drawn = font->draw(_canvas, base, shown, px, c);
+  _mark(shown, {{base.x, base.y - static_cast<float>(font->ascent(px))}, drawn});
 }
 
 float HudPen::measure(Font* font, std::string_view text, int size) {

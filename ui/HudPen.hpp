@@ -22,7 +22,13 @@ class HudPen {
   static constexpr int MIN_TEXT_PX = 8;
   enum class Align { LEFT, CENTER, RIGHT };
 
-  HudPen(Canvas& canvas, float k) : _canvas(canvas), _k(k) {}
+  // Test support: what a drawing put where, in window pixels. Panels have an empty text.
+  struct Mark {
+    std::string text;
+    Rect2 rect;
+  };
+
+  HudPen(Canvas& canvas, float k, std::vector<Mark>* marks = nullptr) : _canvas(canvas), _k(k), _marks(marks) {}
   float k() const { return _k; }
 
   void rect(const Rect2& r, Color c);
@@ -48,8 +54,12 @@ class HudPen {
 
  private:
   Vec2 _p(Vec2 v) const { return v * _k; }
+  void _mark(std::string_view text, const Rect2& window_rect) {
+    if (_marks) _marks->push_back({std::string(text), window_rect});
+  }
   Canvas& _canvas;
   float _k;
+  std::vector<Mark>* _marks;
   std::vector<Vec2> _points;
 };
 
