@@ -9,6 +9,7 @@
 #include "actors/Pilot.hpp"
 #include "actors/Relay.hpp"
 #include "tests/ui/HudFixture.hpp"
+#include "engine/input/InputEventMouseButton.hpp"
 #include "ui/HudSurface.hpp"
 #include "ui/Style.hpp"
 
@@ -352,6 +353,41 @@ TEST_F(HudDrawn, EveryReadoutFitsASmallWindow) {
   ASSERT_EQ(top.size(), 3u);
   for (std::size_t i = 0; i < top.size(); ++i)
     for (std::size_t j = i + 1; j < top.size(); ++j) EXPECT_FALSE(top[i].intersects(top[j])) << i << " " << j;
+}
+
+}  // namespace
+}  // namespace zorvat::test
+
+namespace zorvat::test {
+namespace {
+
+// A left press at a window point, as the mouse sends it.
+void click_at(SceneTree& tree, Input& input, Vec2 at) {
+  InputEventMouseButton e;
+  e.button = 1;
+  e.pressed = true;
+  e.position = at;
+  input.parse_event(e);
+  tree.push_input(e);
+}
+
+TEST_F(HudTest, TheSpecialPillFiresAChargedAbilityOnASmallWindowToo) {
+  build(hud_yard(), "earth_01", {640, 360});
+  hud->draw->layout_now();
+  frame();
+  Pilot* p = world->local_pilot();
+  ASSERT_NE(p, nullptr);
+  p->zorvation_charge = 100.0f;
+  // The pill in window pixels: HUD units times the half scale of a 640 x 360 window.
+  const HudBarRects r = Hud::bar_rects(hud->screen_size(), false);
+  click_at(tree, input, r.zorvation.center() * hud->scale());
+  EXPECT_GT(p->zorvation_left, 0.0f);
+  // With an overlay open the pill does nothing.
+  p->zorvation_left = 0.0f;
+  p->zorvation_charge = 100.0f;
+  hud->overlays.pause_open = [] { return true; };
+  click_at(tree, input, r.zorvation.center() * hud->scale());
+  EXPECT_FLOAT_EQ(p->zorvation_left, 0.0f);
 }
 
 }  // namespace
