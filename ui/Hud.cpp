@@ -29,6 +29,7 @@ namespace zorvat {
 namespace {
 constexpr float PI = std::numbers::pi_v<float>;
 constexpr int LEFT_BUTTON = 1;  // SDL_BUTTON_LEFT
+constexpr float KEY_BOX = 100.0f;
 const Color DARK = Color::hex("#05090C");
 using A = HudPen::Align;
 
@@ -378,7 +379,8 @@ void Hud::_ability(HudPen& pen, Vec2 at, float r, std::string_view name, const s
   pen.ring(at, r, c.with_alpha(0.25f), 6.0f);
   pen.arc(at, r, -PI * 0.5f, -PI * 0.5f + f * 2.0f * PI, f >= 1.0f || lit ? c : c.with_alpha(0.6f), 6.0f);
   pen.text(_display(), at + Vec2{0.0f, 5.0f}, name, name.size() > 6 ? 12 : 15, c, A::CENTER);
-  pen.text(_mono(), at + Vec2{0.0f, r + 16.0f}, keys, 12, Palette::DIM, A::CENTER);
+  // Boxed so that at small scales neighbouring key lines stay apart.
+  pen.text(_mono(), at + Vec2{-KEY_BOX * 0.5f, r + 16.0f}, keys, 12, Palette::DIM, A::CENTER, KEY_BOX);
 }
 
 void Hud::_draw_hints(HudPen& pen, const Pilot& p, Vec2 s) {

@@ -85,7 +85,10 @@ void HudPen::polygon(std::span<const Vec2> points, Color c) {
 
 void HudPen::text(Font* font, Vec2 at, std::string_view text, int size, Color c, Align align, float box) {
   if (!font || text.empty() || c.a <= 0.0f) return;
-  const int px = std::max(MIN_TEXT_PX, static_cast<int>(std::lround(static_cast<float>(size) * _k)));
+  const int scaled = static_cast<int>(std::lround(static_cast<float>(size) * _k));
+  int px = std::max(MIN_TEXT_PX, scaled);
+  if (box > 0.0f && px > scaled)
+    while (px > std::max(scaled, LEAST_TEXT_PX) && font->measure(text, px).x > box * _k) --px;
   Vec2 base = _p(at);
   std::string cut;
   std::string_view shown = text;

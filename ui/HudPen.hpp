@@ -16,10 +16,13 @@ class Font;
 // Draws the HUD in its own screen units onto the window: every position and size is
 // multiplied by `k`, and text is shaped at the scaled size, so a small window gets the same
 // layout with crisp glyphs instead of a shrunken picture. Text never shrinks below MIN_TEXT_PX
-// window pixels, so the smallest labels stay readable.
+// window pixels, so the smallest labels stay readable; in a box, down to LEAST_TEXT_PX if that
+// is what it takes to fit.
 class HudPen {
  public:
   static constexpr int MIN_TEXT_PX = 8;
+  // A text in a box may go this small before it is cut, so that neighbours stay apart.
+  static constexpr int LEAST_TEXT_PX = 7;
   enum class Align { LEFT, CENTER, RIGHT };
 
   // Test support: what a drawing put where, in window pixels. Panels have an empty text.
