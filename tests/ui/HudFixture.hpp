@@ -55,7 +55,7 @@ class HudTest : public ::testing::Test {
     ASSERT_TRUE(load_package_fonts(*game)) << "fonts missing: run scripts/install-deps";
     rec = play_on_recorder(*game, dir.string());
     game->seed_override = 7;
-    game->data.set("intro", false);
+    game->data.set("intro", intro);
     game->data.set("tips_seen", true);
     auto w = std::make_unique<World>();
     w->game = game;
@@ -104,6 +104,7 @@ class HudTest : public ::testing::Test {
   World* world = nullptr;
   Hud* hud = nullptr;
   std::vector<std::string> text;
+  bool intro = false;
 };
 
 }  // namespace zorvat::test

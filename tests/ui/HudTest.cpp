@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/Dropship.hpp"
 #include "actors/Enemy.hpp"
 #include "actors/MissionTask.hpp"
 #include "actors/Pilot.hpp"
@@ -217,6 +218,18 @@ TEST_F(HudTest, CardAndCalloutRunTheirTimesAlsoWhilePaused) {
   world->shout("RAMPAGE!", Palette::RED);
   EXPECT_EQ(hud->callout_text, "RAMPAGE!");
   EXPECT_EQ(hud->callout_color, Palette::RED);
+}
+
+// The world makes its HUD before the intro flight, so the card of a solo mission shows.
+TEST_F(HudTest, TheWorldsIntroShowsTheMissionCard) {
+  intro = true;
+  build();
+  ASSERT_NE(world->intro_ship.get(), nullptr);
+  EXPECT_EQ(hud->card_title, world->card_title);
+  EXPECT_EQ(hud->card_sub, "UPLINK · LEVEL 3");
+  EXPECT_DOUBLE_EQ(hud->card_time, Hud::CARD_TIME);
+  EXPECT_EQ(hud->get_parent(), world);
+  EXPECT_EQ(hud->layer, Hud::LAYER);
 }
 
 TEST_F(HudTest, AlarmFlashAndObjectiveComeFromTheGame) {
