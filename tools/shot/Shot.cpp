@@ -25,6 +25,8 @@
 #include "engine/web/NullWebBridge.hpp"
 #include "ui/Armory.hpp"
 #include "ui/Hangar.hpp"
+#include "ui/PauseLayer.hpp"
+#include "ui/PauseMenu.hpp"
 #include "ui/ScreenSet.hpp"
 #include "ui/Title.hpp"
 #include "tools/shot/FightScript.hpp"
@@ -84,6 +86,11 @@ void then_daily(Node* n, Game&, const std::string&) {
 void then_armory(Node* n, Game&, const std::string& tab) {
   if (Hangar* h = hub(n)) h->open_workshop(tab);
 }
+void then_pause(Node* n, Game&, const std::string&) {
+  if (World* w = FightScript::find_world(n))
+    if (auto* layer = dynamic_cast<PauseLayer*>(w->find_child("PauseLayer")); layer && layer->menu())
+      layer->menu()->toggle();
+}
 void then_fight(Node* n, Game&, const std::string&) {
   if (World* w = FightScript::find_world(n)) w->make_child<FightScript>()->world = w;
 }
@@ -117,7 +124,7 @@ struct ScratchHome {
 
 }  // namespace
 
-const std::array<Shot::Screen, 12> Shot::SCREENS = {{
+const std::array<Shot::Screen, 13> Shot::SCREENS = {{
     {"title", nullptr, no_arg, open_title, nullptr, 1.0},
     {"story", nullptr, no_arg, open_title, then_story, 7.0},
     {"settings", nullptr, no_arg, open_settings, nullptr, 1.0},
@@ -130,6 +137,7 @@ const std::array<Shot::Screen, 12> Shot::SCREENS = {{
     {"coop", nullptr, no_arg, open_coop, nullptr, 1.0},
     {"fight", "map id", valid_map, open_mission, then_fight, 1.0},
     {"debrief", nullptr, no_arg, open_debrief, nullptr, 2.0},
+    {"pause", "map id", valid_map, open_mission, then_pause, 1.0},
 }};
 
 std::string Shot::usage() {
