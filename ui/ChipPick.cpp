@@ -87,7 +87,10 @@ void ChipPick::open(Pilot* pilot, const std::vector<std::string>& choices) {
   const bool narrow = _choices.size() > WIDE_CARDS;
   for (const std::string& id : _choices) {
     auto* card = _row->add_child(std::make_unique<ChipPickCard>(*game, id, pilot ? pilot->chip_level(id) : 0, narrow));
-    card->pressed.connect(this, [this, id] { pick(id); });
+    card->pressed.connect(this, [this, id] {
+      if (Game* g = _game.get()) g->play("click");
+      pick(id);
+    });
   }
 
   visible = true;
