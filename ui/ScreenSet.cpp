@@ -4,6 +4,7 @@
 #include "ui/Coop.hpp"
 #include "ui/Debrief.hpp"
 #include "ui/Hangar.hpp"
+#include "ui/PauseLayer.hpp"
 #include "ui/Settings.hpp"
 #include "ui/Title.hpp"
 #include "world/World.hpp"
@@ -37,6 +38,8 @@ Main::Screens ScreenSet::make() {
     w->net_seed = m.net_seed;
     w->net_players = m.net_players;
     w->setup(m.map_id, m.threat, m.loadout);
+    // The pause menu's holder until the HUD owns the menu.
+    w->make_child<PauseLayer>()->setup(*w, main.game());
     return w;
   };
   s.is_world = [](Node* n) { return dynamic_cast<World*>(n) != nullptr; };

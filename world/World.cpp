@@ -378,6 +378,19 @@ std::vector<Pilot*> World::pilots() const {
   return out;
 }
 
+void World::shield_local(int holder, bool on) {
+  const bool was = _shield_holds != 0;
+  _shield_holds = on ? (_shield_holds | holder) : (_shield_holds & ~holder);
+  const bool now = _shield_holds != 0;
+  if (was == now) return;
+  if (net_mode == NET_CLIENT) {
+    // The host decides immunity; it sets the flag on this client's mech.
+    act("picking", Json::array({now}));
+    return;
+  }
+  if (Pilot* p = local_pilot()) p->immune = now;
+}
+
 Pilot* World::local_pilot() const {
   std::vector<Pilot*> list = pilots();
   if (net_mode == SOLO) return list.empty() ? nullptr : list.front();
