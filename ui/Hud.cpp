@@ -17,9 +17,13 @@
 #include "engine/input/Input.hpp"
 #include "engine/input/InputEventMouseButton.hpp"
 #include "engine/text/Font.hpp"
+#include "ui/ChipPick.hpp"
+#include "ui/ChipsView.hpp"
 #include "ui/DesignFrame.hpp"
 #include "ui/HudPen.hpp"
 #include "ui/HudSurface.hpp"
+#include "ui/PauseMenu.hpp"
+#include "ui/Revive.hpp"
 #include "ui/Style.hpp"
 #include "ui/TouchPad.hpp"
 #include "world/World.hpp"
@@ -55,13 +59,28 @@ void Hud::setup(World& w) {
   auto* surface = make_child<HudSurface>();
   surface->painter = [this](Canvas& c) { _paint(c); };
   draw = surface;
-  // The touch controls and the four overlays join here, in drawing order, once they exist.
+  // The touch controls join here, under the overlays, once they exist.
   if (Game* g = game()) {
+    auto* pick = make_child<ChipPick>();
+    pick->setup(w, *g);
+    chip_pick = pick;
+    auto* view = make_child<ChipsView>();
+    view->setup(w, *g);
+    chips_view = view;
+    auto* revive = make_child<Revive>();
+    revive->setup(w, *g);
+    revive_ui = revive;
+    auto* menu = make_child<PauseMenu>();
+    menu->setup(w, *g, touch_mode);
+    pause_menu = menu;
     g->say.connect(this, [this](const std::string& text) { show_radio(text); });
-    g->objective_changed.connect(this, [this](const std::string& t, const std::string& d) { _objective = {t, d}; });
+    g->objective_changed.connect(this, [this](const std::string& t, const std::string& d) {
+      _objective = {t, d};
+      if (pause_menu) pause_menu->objective = {t, d};
+    });
     g->alarm_changed.connect(this, [this](int) { alarm_flash = ALARM_FLASH; });
     g->chip_offer.connect(this, [this](const std::vector<std::string>& choices) {
-      if (Pilot* p = pilot(); p && overlays.open_pick) overlays.open_pick(*p, choices);
+      if (chip_pick) chip_pick->open(pilot(), choices);
     });
   }
   w.card_shown.connect(this, [this](const std::string& t, const std::string& s) { mission_card(t, s); });
@@ -85,7 +104,7 @@ void Hud::callout(const std::string& text, Color color) {
 }
 
 void Hud::revive_offer(Pilot& p) {
-  if (overlays.open_revive) overlays.open_revive(p);
+  if (revive_ui) revive_ui->open(p);
 }
 
 void Hud::show_radio(const std::string& text) {
@@ -95,9 +114,8 @@ void Hud::show_radio(const std::string& text) {
 }
 
 bool Hud::any_overlay_open() const {
-  auto open = [](const std::function<bool()>& f) { return f && f(); };
-  return open(overlays.pick_open) || open(overlays.chips_open) || open(overlays.revive_open) ||
-         open(overlays.pause_open);
+  return (chip_pick && chip_pick->is_open()) || (chips_view && chips_view->is_open()) ||
+         (revive_ui && revive_ui->is_open()) || (pause_menu && pause_menu->is_open());
 }
 
 Vec2 Hud::screen_size() const {
@@ -128,17 +146,18 @@ void Hud::process(double dt) {
 }
 
 void Hud::_route() {
-  Input& in = Input::current();
-  auto open = [](const std::function<bool()>& f) { return f && f(); };
-  if (in.is_action_just_pressed("pause") && !open(overlays.pick_open) && !open(overlays.revive_open)) {
-    // The same press closes the chips view and opens the menu.
-    if (open(overlays.chips_open) && overlays.close_chips) overlays.close_chips();
-    if (!open(overlays.chips_open) && overlays.toggle_pause) overlays.toggle_pause();
+  const Input& in = Input::current();
+  ChipPick* pick = chip_pick.get();
+  ChipsView* view = chips_view.get();
+  Revive* revive = revive_ui.get();
+  PauseMenu* menu = pause_menu.get();
+  if (pick && view && revive && menu) {
+    // The chips view closes on the press itself, so the same `pause` press still opens the menu.
+    if (in.is_action_just_pressed("pause") && !pick->is_open() && !view->is_open() && !revive->is_open())
+      menu->toggle();
+    const bool closed_now = tree() && view->closed_frame == static_cast<std::int64_t>(tree()->process_frames());
+    if (in.is_action_just_pressed("chips") && !any_overlay_open() && !closed_now) view->open();
   }
-  const std::uint64_t frame = tree() ? tree()->process_frames() : 0;
-  if (in.is_action_just_pressed("chips") && !any_overlay_open() && overlays.chips_closed_frame != frame &&
-      overlays.open_chips)
-    overlays.open_chips();
   if (in.is_action_just_pressed("toggle_aim")) _toggle_aim();
 }
 
@@ -158,7 +177,7 @@ void Hud::input(InputEvent& event) {
   const Vec2 at = mb->position * (1.0f / scale());
   const HudBarRects r = bar_rects(screen_size(), touch_mode);
   if (r.chips.has_point(at)) {
-    if (overlays.open_chips) overlays.open_chips();
+    if (chips_view) chips_view->open();
     event.handled = true;
   } else if (r.zorvation.has_point(at)) {
     p->_use_zorvation();

@@ -19,6 +19,10 @@
 namespace zorvat {
 
 class Canvas;
+class ChipPick;
+class ChipsView;
+class PauseMenu;
+class Revive;
 class Font;
 class Game;
 class HudSurface;
@@ -71,25 +75,12 @@ class Hud : public CanvasLayer {
   // Test support: when set, every drawing lists its panels and texts here.
   std::vector<HudPen::Mark>* marks = nullptr;
 
-  // --- overlay seam ---------------------------------------------------------------------
-  // The upgrade pick, chips view, revive offer and pause menu are built elsewhere. Until they
-  // are hosted here, each is reached through these hooks; an unset hook reads as closed and
-  // opening it does nothing. `chips_closed_frame` is the process frame in which the chips view
-  // last closed itself, so the same press does not reopen it.
-  struct Overlays {
-    std::function<bool()> pick_open;
-    std::function<bool()> chips_open;
-    std::function<bool()> revive_open;
-    std::function<bool()> pause_open;
-    std::function<void()> toggle_pause;
-    std::function<void()> open_chips;
-    std::function<void()> close_chips;
-    std::function<void(Pilot&)> open_revive;
-    std::function<void(Pilot&, const std::vector<std::string>&)> open_pick;
-    std::uint64_t chips_closed_frame = ~std::uint64_t{0};
-  } overlays;
+  // The overlays, bottom to top; `World` reaches the pick to open it on a co-op client.
+  Handle<ChipPick> chip_pick;
+  Handle<ChipsView> chips_view;
+  Handle<Revive> revive_ui;
+  Handle<PauseMenu> pause_menu;
   bool any_overlay_open() const;
-  // --------------------------------------------------------------------------------------
 
   // Keeps the world, joins layer 10 running while paused, adds the drawing surface and
   // listens to the game's and the world's signals. Once.

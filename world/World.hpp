@@ -294,6 +294,19 @@ class World : public ActorWorld {
   std::function<Node*(World&)> add_hud;
   Handle<Node> hud;
 
+  // --- hooks of the mission overlays (World.cpp) ---
+  // The overlays that shield the local pilot in co-op while open, one bit each: it stays
+  // immune (on a client: keeps telling the host it is "picking") until the last one closes.
+  static constexpr int SHIELD_PICK = 1;
+  static constexpr int SHIELD_CHIPS = 2;
+  void shield_local(int holder, bool on);
+  bool shielded() const { return _shield_holds != 0; }
+  // A co-op client's named acts for its host; unset, nothing is sent.
+  std::function<void(const std::string&, const Json&)> act_out;
+  void act(const std::string& name, const Json& args) const {
+    if (act_out) act_out(name, args);
+  }
+
   std::string map_id = "earth_01";
   const MapDef* map = nullptr;
   std::string mission_type = "uplink";
@@ -364,6 +377,7 @@ class World : public ActorWorld {
   Handle<Decals> _decals;
   Handle<Ambient> _ambient;
 
+  int _shield_holds = 0;
   std::uint64_t _seed = 0;
   std::uint64_t _extra_seed = 0;
   bool _built = false;

@@ -92,6 +92,18 @@ class HudTest : public ::testing::Test {
     frame();
     input.action_release(action);
   }
+  // A key tapped as the keyboard sends it, then one frame.
+  void tap(SDL_Scancode sc) {
+    for (bool down : {true, false}) {
+      InputEventKey e;
+      e.scancode = sc;
+      e.keycode = SDL_GetKeyFromScancode(sc);
+      e.pressed = down;
+      input.parse_event(e);
+      tree.push_input(e);
+    }
+    frame();
+  }
   int plays_of_iko() const { return static_cast<int>(rec->calls_of("play_sound").size()); }
 
   std::filesystem::path dir;

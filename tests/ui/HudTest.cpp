@@ -11,7 +11,11 @@
 #include "actors/Relay.hpp"
 #include "tests/ui/HudFixture.hpp"
 #include "engine/input/InputEventMouseButton.hpp"
+#include "ui/ChipPick.hpp"
+#include "ui/ChipsView.hpp"
 #include "ui/HudSurface.hpp"
+#include "ui/PauseMenu.hpp"
+#include "ui/Revive.hpp"
 #include "ui/Style.hpp"
 
 namespace zorvat::test {
@@ -254,43 +258,37 @@ TEST_F(HudTest, ToggleAimFlipsTheFlagAndSpeaksWithoutSay) {
   EXPECT_EQ(says, 0);
 }
 
-// The routing of the overlay keys, with stand-in overlays behind the seam.
-TEST_F(HudTest, PauseAndChipsRouteAroundTheOverlays) {
+// The HUD hosts the overlays in drawing order and routes the keys to them.
+TEST_F(HudTest, ChipsAndPauseRouteToTheOverlays) {
   build();
-  bool pick = false, chips = false, paused = false;
-  int chips_opened = 0;
-  hud->overlays.pick_open = [&] { return pick; };
-  hud->overlays.chips_open = [&] { return chips; };
-  hud->overlays.pause_open = [&] { return paused; };
-  hud->overlays.toggle_pause = [&] { paused = !paused; };
-  hud->overlays.open_chips = [&] {
-    chips = true;
-    ++chips_opened;
-  };
-  hud->overlays.close_chips = [&] { chips = false; };
-  // `pause` with the chips view open closes it and opens the menu in the same press.
-  chips = true;
-  press("pause");
-  EXPECT_FALSE(chips);
-  EXPECT_TRUE(paused);
-  press("pause");
-  EXPECT_FALSE(paused);
-  // Nothing while the upgrade pick is open.
-  pick = true;
-  press("pause");
-  press("chips");
-  EXPECT_FALSE(paused);
-  EXPECT_EQ(chips_opened, 0);
-  pick = false;
-  press("chips");
-  EXPECT_EQ(chips_opened, 1);
-  // The chips view closing itself on this frame's press is not reopened by the same press.
-  chips = false;
-  hud->overlays.chips_closed_frame = tree.process_frames();
-  press("chips");
-  EXPECT_EQ(chips_opened, 1);
-  press("chips");
-  EXPECT_EQ(chips_opened, 2);
+  ASSERT_TRUE(hud->chip_pick && hud->chips_view && hud->revive_ui && hud->pause_menu);
+  std::vector<Node*> order;
+  for (const auto& c : hud->children()) order.push_back(c.get());
+  EXPECT_EQ(order, (std::vector<Node*>{hud->draw.get(), hud->chip_pick.get(), hud->chips_view.get(),
+                                       hud->revive_ui.get(), hud->pause_menu.get()}));
+  tap(SDL_SCANCODE_TAB);
+  ASSERT_TRUE(hud->chips_view->is_open());
+  // The press that closes the view does not open it again in the same frame.
+  tap(SDL_SCANCODE_TAB);
+  EXPECT_FALSE(hud->chips_view->is_open());
+  tap(SDL_SCANCODE_TAB);
+  EXPECT_TRUE(hud->chips_view->is_open());
+  // `pause` closes the view and the same press opens the menu.
+  tap(SDL_SCANCODE_ESCAPE);
+  EXPECT_FALSE(hud->chips_view->is_open());
+  EXPECT_TRUE(hud->pause_menu->is_open());
+  tap(SDL_SCANCODE_ESCAPE);
+  EXPECT_FALSE(hud->pause_menu->is_open());
+  // Nothing opens over the upgrade pick.
+  game->chip_offer.emit({"rapid", "bigboom", "ghost"});
+  ASSERT_TRUE(hud->chip_pick->is_open());
+  tap(SDL_SCANCODE_ESCAPE);
+  tap(SDL_SCANCODE_TAB);
+  EXPECT_FALSE(hud->pause_menu->is_open());
+  EXPECT_FALSE(hud->chips_view->is_open());
+  // The objective reaches the menu's panel.
+  game->objective_changed.emit("UPLINK", "Switch on relay 2 of 3");
+  EXPECT_EQ(hud->pause_menu->objective[1], "Switch on relay 2 of 3");
 }
 
 // --- what is drawn ---
@@ -398,7 +396,7 @@ TEST_F(HudTest, TheSpecialPillFiresAChargedAbilityOnASmallWindowToo) {
   // With an overlay open the pill does nothing.
   p->zorvation_left = 0.0f;
   p->zorvation_charge = 100.0f;
-  hud->overlays.pause_open = [] { return true; };
+  hud->pause_menu->toggle();
   click_at(tree, input, r.zorvation.center() * hud->scale());
   EXPECT_FLOAT_EQ(p->zorvation_left, 0.0f);
 }
