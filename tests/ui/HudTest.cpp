@@ -324,6 +324,29 @@ TEST_F(HudDrawn, KeyHintsOnlyOffTouchMode) {
   EXPECT_TRUE(has(touch, "CHIPS"));
 }
 
+TEST_F(HudDrawn, PillsAndRadioPanelShowWhatThePilotHolds) {
+  build();
+  Pilot* p = world->local_pilot();
+  p->kchips.clear();
+  p->chips = {"rapid", "heavy", "reach", "quickgad", "bandolier", "bigboom", "heavyhands", "packrat"};
+  p->zorvation_charge = 99.9f;
+  const std::string word(60, 'M');
+  game->say.emit(word);
+  auto drawn = texts();
+  EXPECT_TRUE(has(drawn, "+2"));
+  EXPECT_TRUE(has(drawn, "99%"));
+  EXPECT_TRUE(has(drawn, word)) << "an over-long word keeps a line of its own, uncut";
+  // The radio panel is that word's width plus 110 px.
+  const float want = HudPen::measure(game->font_body.get(), word, Hud::RADIO_SIZE) + 110.0f;
+  const auto iko = std::find_if(marks.begin(), marks.end(), [](const HudPen::Mark& m) { return m.text == "IKO"; });
+  ASSERT_NE(iko, marks.end());
+  const auto panel = std::find_if(marks.begin(), marks.end(), [&](const HudPen::Mark& m) {
+    return m.text.empty() && m.rect.has_point(iko->rect.position);
+  });
+  ASSERT_NE(panel, marks.end());
+  EXPECT_NEAR(panel->rect.size.x, want, 1.0f);
+}
+
 TEST_F(HudDrawn, NothingWithoutALocalPilot) {
   build();
   game->pilots.clear();
