@@ -50,7 +50,7 @@ class Hud : public CanvasLayer {
   static constexpr float PILL_GAP = 12.0f;
   // The health panel never gets narrower than this, even when the window leaves it no room
   // between the limits; the group then centres on the screen.
-  static constexpr float MIN_BAR_W = 150.0f;
+  static constexpr float MIN_BAR_W = 200.0f;
   static constexpr float RADIO_WRAP = 540.0f;
   static constexpr int RADIO_SIZE = 21;
   static constexpr float ARROW_MARGIN = 70.0f;

@@ -32,8 +32,8 @@ TEST(HudBarRects, PanelAndPillsAcrossWidths) {
   };
   // Wide windows follow the limits; narrow ones keep a usable panel and centre the group.
   const Case cases[] = {
-      {1280, false, 324, 420}, {1920, false, 750, 420}, {1280, true, 402, 420}, {1000, true, 392, 150},
-      {850, true, 350, 150},   {684, false, 267, 150},  {640, false, 245, 150}, {640, true, 245, 150},
+      {1280, false, 324, 420}, {1920, false, 750, 420}, {1280, true, 402, 420}, {1000, true, 400, 200},
+      {850, true, 325, 200},   {684, false, 242, 200},  {640, false, 220, 200}, {640, true, 220, 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << (c.touch ? " touch" : " desktop"));
