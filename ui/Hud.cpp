@@ -17,6 +17,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/input/InputEventMouseButton.hpp"
 #include "engine/text/Font.hpp"
+#include "engine/web/WebBridge.hpp"
 #include "ui/ChipPick.hpp"
 #include "ui/ChipsView.hpp"
 #include "ui/DesignFrame.hpp"
@@ -54,8 +55,11 @@ void Hud::setup(World& w) {
   world = &w;
   layer = LAYER;
   set_process_mode(ProcessMode::ALWAYS);
-  // A touch screen, or a build that runs on phones, plays with the touch controls.
-  touch_mode = Input::current().has_touchscreen();
+  // A touch screen, or a page on a phone or tablet, plays with the touch controls.
+  bool mobile = false;
+  if (Game* g = game())
+    for (const std::string& tag : g->page().tags()) mobile = mobile || tag == "mobile";
+  touch_mode = Input::current().has_touchscreen() || mobile;
   auto* surface = make_child<HudSurface>();
   surface->painter = [this](Canvas& c) { _paint(c); };
   draw = surface;

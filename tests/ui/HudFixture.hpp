@@ -10,6 +10,7 @@
 
 #include "core/GameInput.hpp"
 #include "engine/input/InputStepper.hpp"
+#include "engine/web/FakeWebBridge.hpp"
 #include "tests/ui/KitFixture.hpp"
 #include "ui/Hud.hpp"
 #include "world/Director.hpp"
@@ -51,7 +52,12 @@ class HudTest : public ::testing::Test {
     gui = tree.root()->make_child<Gui>();
     gui->set_input(&input);
     gui->set_viewport_size(view);
-    game = tree.root()->add_child(std::make_unique<Game>(std::make_unique<NullWebBridge>(), ""));
+    std::unique_ptr<WebBridge> page;
+    if (user_agent.empty())
+      page = std::make_unique<NullWebBridge>();
+    else
+      page = std::make_unique<FakeWebBridge>(user_agent);
+    game = tree.root()->add_child(std::make_unique<Game>(std::move(page), ""));
     ASSERT_TRUE(load_package_fonts(*game)) << "fonts missing: run scripts/install-deps";
     rec = play_on_recorder(*game, dir.string());
     game->seed_override = 7;
@@ -117,6 +123,7 @@ class HudTest : public ::testing::Test {
   Hud* hud = nullptr;
   std::vector<std::string> text;
   bool intro = false;
+  std::string user_agent;  // a browser page with this agent; empty: the desktop
 };
 
 }  // namespace zorvat::test

@@ -347,6 +347,21 @@ TEST_F(HudDrawn, PillsAndRadioPanelShowWhatThePilotHolds) {
   EXPECT_NEAR(panel->rect.size.x, want, 1.0f);
 }
 
+TEST_F(HudDrawn, APhonePagePlaysInTouchMode) {
+  user_agent = "Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X)";
+  build();
+  EXPECT_TRUE(hud->touch_mode);
+  EXPECT_TRUE(hud->pause_menu->touch_mode);
+  EXPECT_FALSE(has(texts(), "TAB"));
+}
+
+TEST_F(HudDrawn, ADesktopPagePlaysWithKeys) {
+  user_agent = "Mozilla/5.0 (X11; Linux x86_64)";
+  build();
+  EXPECT_FALSE(hud->touch_mode);
+  EXPECT_TRUE(has(texts(), "TAB"));
+}
+
 TEST_F(HudDrawn, NothingWithoutALocalPilot) {
   build();
   game->pilots.clear();
