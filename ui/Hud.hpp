@@ -164,6 +164,7 @@ class Hud : public CanvasLayer {
   Rect2 _draw_objective(HudPen& pen, Color& status_color);
   void _draw_threat(HudPen& pen, Vec2 s);
   void _draw_minimap(HudPen& pen, Vec2 s);
+  void _draw_minimap_foes(HudPen& pen, const std::vector<Node*>& foes, Vec2 o, float k);
   void _draw_arrow(HudPen& pen, Vec2 s, const Rect2& panel, Color c);
   void _draw_boss(HudPen& pen, Vec2 s);
   void _draw_hurt(HudPen& pen, Vec2 s);

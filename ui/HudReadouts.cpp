@@ -240,8 +240,29 @@ void Hud::_draw_minimap(HudPen& pen, Vec2 s) {
       pen.disc(p, 4.5f, c);
     }
   }
-  const float sight = EnemyKindStats::of("beacon") ? EnemyKindStats::of("beacon")->sight : 0.0f;
   const std::vector<Node*> foes = world->enemies();
+  _draw_minimap_foes(pen, foes, o, k);
+  if (const Evac* ev = world->evac.get()) {
+    if (ev->open)
+      pen.disc(at(ev->position), 5.0f, Palette::GREEN);
+    else if (ev->drop_zone)
+      pen.ring(at(ev->position), 6.0f, Palette::CYAN, 2.0f);
+  }
+  for (Node* n : foes)
+    if (auto* e = dynamic_cast<Enemy*>(n); e && !e->dead && e->alerted) pen.disc(at(e->position), 2.2f, Palette::RED);
+  const std::vector<Pilot*> crew = world->pilots();
+  Pilot* me = pilot();
+  for (Pilot* p : crew) {
+    if (p->dead) continue;
+    pen.disc(at(p->position), 4.5f, world->team_color(p));
+    if (crew.size() > 1 && p == me) pen.ring(at(p->position), 6.5f, Color{1, 1, 1, 1}, 1.5f);
+  }
+}
+
+// Searchlight towers with their cones, and the bosses and the Iron Roller with a halo.
+void Hud::_draw_minimap_foes(HudPen& pen, const std::vector<Node*>& foes, Vec2 o, float k) {
+  auto at = [&](Vec2 p) { return o + p * k; };
+  const float sight = EnemyKindStats::of("beacon") ? EnemyKindStats::of("beacon")->sight : 0.0f;
   for (Node* n : foes) {
     auto* e = dynamic_cast<Enemy*>(n);
     if (!e || e->dead) continue;
@@ -259,21 +280,6 @@ void Hud::_draw_minimap(HudPen& pen, Vec2 s) {
       pen.disc(p, 6.0f, Palette::RED);
       pen.disc(p, 2.5f, Color{1, 1, 1, 1});
     }
-  }
-  if (const Evac* ev = world->evac.get()) {
-    if (ev->open)
-      pen.disc(at(ev->position), 5.0f, Palette::GREEN);
-    else if (ev->drop_zone)
-      pen.ring(at(ev->position), 6.0f, Palette::CYAN, 2.0f);
-  }
-  for (Node* n : foes)
-    if (auto* e = dynamic_cast<Enemy*>(n); e && !e->dead && e->alerted) pen.disc(at(e->position), 2.2f, Palette::RED);
-  const std::vector<Pilot*> crew = world->pilots();
-  Pilot* me = pilot();
-  for (Pilot* p : crew) {
-    if (p->dead) continue;
-    pen.disc(at(p->position), 4.5f, world->team_color(p));
-    if (crew.size() > 1 && p == me) pen.ring(at(p->position), 6.5f, Color{1, 1, 1, 1}, 1.5f);
   }
 }
 
