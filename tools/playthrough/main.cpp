@@ -1,9 +1,11 @@
 // playthrough MAP [--seed N] [--level N] [--lose] [--minutes N] [--trace]
+// playthrough --fresh [--seed N]
 //
 // Test support, not a player feature: the real program, headless and undrawn, with a fresh
 // profile in a temporary data folder, plays one mission through the router with a bot that
 // drives only the input actions. It prints one line, WON or LOST with the figures booked, and
-// exits 0 only when the mission ended as asked and the profile on disk booked it.
+// exits 0 only when the mission ended as asked and the profile on disk booked it. With --fresh
+// it starts from an empty data folder and walks a new player's way in (FreshRun).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "engine/core/SceneTree.hpp"
 #include "engine/io/FileSystem.hpp"
 #include "tools/playthrough/Bot.hpp"
+#include "tools/playthrough/FreshRun.hpp"
 #include "actors/Enemy.hpp"
 #include "world/World.hpp"
 
@@ -34,11 +37,13 @@ struct Options {
   int level = 1;
   bool lose = false;
   bool trace = false;
+  bool fresh = false;
   double minutes = 10.0;
 };
 
 int usage(const char* why) {
-  std::fprintf(stderr, "playthrough: %s\nusage: playthrough MAP [--seed N] [--level N] [--lose] [--minutes N] [--trace]\n", why);
+  std::fprintf(stderr, "playthrough: %s\nusage: playthrough MAP [--seed N] [--level N] [--lose] [--minutes N] [--trace]\n"
+               "       playthrough --fresh [--seed N]\n", why);
   return 2;
 }
 
@@ -82,6 +87,8 @@ int main(int argc, char** argv) {
       o.minutes = m;
     } else if (a == "--trace") {
       o.trace = true;
+    } else if (a == "--fresh") {
+      o.fresh = true;
     } else if (a == "--lose") {
       o.lose = true;
     } else if (!a.empty() && a[0] != '-' && o.map.empty()) {
@@ -89,6 +96,19 @@ int main(int argc, char** argv) {
     } else {
       return usage(("unknown argument " + a).c_str());
     }
+  }
+  if (o.fresh && (!o.map.empty() || o.lose || o.level != 1)) return usage("--fresh plays the first mission at level 1");
+  if (o.fresh) {
+    TempHome home;
+    LaunchOptions lo;
+    lo.headless = true;
+    lo.fast = true;
+    App app(lo);
+    if (!app.open()) {
+      std::fprintf(stderr, "playthrough: %s\n", app.error().c_str());
+      return 1;
+    }
+    return FreshRun(app, o.seed, (home.dir / "zorvat" / "zorvat_vantle.json").string()).run();
   }
   if (o.map.empty()) return usage("no map given");
   if (!Maps::find(o.map) || o.map == "training") return usage(("no campaign map " + o.map).c_str());

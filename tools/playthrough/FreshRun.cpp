@@ -1,0 +1,194 @@
+#include "tools/playthrough/FreshRun.hpp"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "app/App.hpp"
+#include "core/Game.hpp"
+#include "core/Main.hpp"
+#include "data/Json.hpp"
+#include "data/Maps.hpp"
+#include "engine/core/SceneTree.hpp"
+#include "engine/io/FileSystem.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Gui.hpp"
+#include "tools/playthrough/Bot.hpp"
+#include "ui/Debrief.hpp"
+#include "ui/Hangar.hpp"
+#include "ui/Hud.hpp"
+#include "ui/Loadout.hpp"
+#include "ui/MissionMap.hpp"
+#include "ui/PauseMenu.hpp"
+#include "ui/Title.hpp"
+#include "world/World.hpp"
+
+namespace zorvat {
+
+namespace {
+
+constexpr int FRAMES_PER_SECOND = 60;
+constexpr double MISSION_MINUTES = 10.0;
+
+World* world_of(Main& m) { return dynamic_cast<World*>(m.current()); }
+
+template <class T>
+T* over_hub(Main& m) {
+  if (auto* h = dynamic_cast<Hangar*>(m.current()))
+    for (const auto& c : h->children())
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+PauseMenu* pause_menu(Main& m) {
+  World* w = world_of(m);
+  auto* hud = w ? dynamic_cast<Hud*>(w->hud.get()) : nullptr;
+  return hud ? hud->pause_menu.get() : nullptr;
+}
+
+}  // namespace
+
+bool FreshRun::_frames(int n) {
+  for (int i = 0; i < n; ++i)
+    if (!_app.iterate()) return false;
+  return true;
+}
+
+void FreshRun::_key(int scancode) {
+  const auto sc = static_cast<SDL_Scancode>(scancode);
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = sc;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+    SDL_PushEvent(&e);
+    _frames(2);
+  }
+  _frames(4);
+}
+
+std::string FreshRun::_focused() const {
+  auto* b = dynamic_cast<Button*>(_app.gui()->focus_owner());
+  return b ? b->get_text() : "";
+}
+
+bool FreshRun::_focus(int scancode, const std::string& text) {
+  for (int i = 0; i < 24; ++i) {
+    if (_focused().find(text) != std::string::npos) return true;
+    _key(scancode);
+  }
+  return _focused().find(text) != std::string::npos;
+}
+
+template <class F>
+bool FreshRun::_until(F reached, double seconds) {
+  for (int i = 0; i < static_cast<int>(seconds * FRAMES_PER_SECOND); ++i) {
+    if (reached()) return true;
+    if (!_app.iterate()) return false;
+  }
+  return reached();
+}
+
+int FreshRun::_fail(const std::string& why) {
+  std::fprintf(stderr, "playthrough: %s (last screen: %s, focus: %s)\n", why.c_str(), _last.c_str(),
+               _focused().c_str());
+  return 1;
+}
+
+void FreshRun::_screen(const std::string& name) {
+  _last = name;
+  std::printf("SCREEN %s\n", name.c_str());
+  std::fflush(stdout);
+}
+
+int FreshRun::run() {
+  Main& m = *_app.main();
+  Game& game = *_app.game();
+  const std::string first(Maps::ORDER.front());
+  bool over = false;
+  Json result;
+  game.mission_over.connect([&](const Json& r) {
+    over = true;
+    result = r;
+  });
+  _frames(30);
+
+  auto* title = dynamic_cast<Title*>(m.current());
+  if (!title) return _fail("the game did not open on the title");
+  _screen("title");
+  _key(SDL_SCANCODE_RETURN);  // START
+  if (!title->story_shown()) return _fail("START did not show the story");
+  _screen("story");
+  _key(SDL_SCANCODE_RETURN);  // LET'S GO
+  if (!_until([&] { return world_of(m) && world_of(m)->map_id == "training"; }, 5.0))
+    return _fail("a new player did not land in the training");
+  _screen("training");
+  _frames(2 * FRAMES_PER_SECOND);
+
+  _key(SDL_SCANCODE_ESCAPE);
+  if (!pause_menu(m) || !pause_menu(m)->is_open()) return _fail("Escape did not pause the training");
+  _screen("pause");
+  if (!_focus(SDL_SCANCODE_DOWN, "LEAVE MISSION")) return _fail("LEAVE MISSION cannot be reached");
+  _key(SDL_SCANCODE_RETURN);
+  if (!_until([&] { return dynamic_cast<Debrief*>(m.current()) != nullptr; }, Main::DEBRIEF_DELAY + 3.0))
+    return _fail("leaving the training did not reach the debrief");
+  _screen("debrief");
+  over = false;
+  if (!_focus(SDL_SCANCODE_TAB, "CONTINUE")) return _fail("CONTINUE cannot be reached");
+  _key(SDL_SCANCODE_RETURN);
+  if (!_until([&] { return dynamic_cast<Hangar*>(m.current()) != nullptr; }, 3.0))
+    return _fail("CONTINUE did not reach the hub");
+  _screen("hub");
+
+  if (!_focus(SDL_SCANCODE_TAB, "CITY MAP")) return _fail("CITY MAP cannot be reached");
+  _key(SDL_SCANCODE_RETURN);
+  if (!_until([&] { return over_hub<MissionMap>(m) != nullptr; }, 2.0)) return _fail("the city map did not open");
+  _screen("map");
+  _key(SDL_SCANCODE_RETURN);  // DEPLOY on the first mission, chosen for a new player
+  if (!_until([&] { return over_hub<Loadout>(m) != nullptr; }, 2.0)) return _fail("the loadout did not open");
+  _screen("loadout");
+  if (!_focus(SDL_SCANCODE_TAB, "LAUNCH")) return _fail("LAUNCH cannot be reached");
+  // A fixed seed for the mission's build only, so the run can be repeated.
+  game.seed_override = _seed;
+  _key(SDL_SCANCODE_RETURN);
+  const bool launched = _until([&] { return world_of(m) != nullptr; }, 3.0);
+  game.seed_override = 0;
+  if (!launched) return _fail("LAUNCH did not start a mission");
+  if (world_of(m)->map_id != first) return _fail("the mission started is " + world_of(m)->map_id + ", not " + first);
+  _screen("mission " + first);
+
+  SceneTree& tree = _app.tree();
+  Bot bot(false);
+  const auto steps = static_cast<long>(MISSION_MINUTES * 60.0 * SceneTree::PHYSICS_FPS);
+  for (long s = 0; s < steps && !over && !tree.quit_requested(); ++s) {
+    if (World* w = world_of(m)) bot.step(*w, static_cast<float>(SceneTree::FIXED_STEP));
+    tree.advance(SceneTree::FIXED_STEP);
+  }
+  bot.release_all();
+  if (!over) return _fail("the first mission did not end");
+  if (!_until([&] { return dynamic_cast<Debrief*>(m.current()) != nullptr; }, Main::DEBRIEF_DELAY + 3.0))
+    return _fail("the mission's end did not reach the debrief");
+  _screen("debrief");
+  const bool won = json::get_bool(result, "victory", false);
+  std::printf("%s map=%s seconds=%.1f xp=%d credits=%d\n", won ? "WON" : "LOST", first.c_str(),
+              json::get_real(result, "time", 0.0), json::get_int(result, "xp", 0), json::get_int(result, "credits", 0));
+
+  if (!_focus(SDL_SCANCODE_TAB, "CONTINUE")) return _fail("CONTINUE cannot be reached");
+  _key(SDL_SCANCODE_RETURN);
+  if (!_until([&] { return dynamic_cast<Hangar*>(m.current()) != nullptr; }, 3.0))
+    return _fail("CONTINUE did not reach the hub");
+  _screen("hub");
+
+  // The profile on disk holds the win; the training was left, so it is not done.
+  const std::optional<std::string> text = FileSystem::read_text(_save_path);
+  const Json saved = text ? Json::parse(*text, nullptr, false) : Json();
+  const Json* life = saved.is_object() ? json::find(saved, "lifetime") : nullptr;
+  const Json* best = saved.is_object() ? json::find(saved, "best") : nullptr;
+  if (!life || json::get_int(*life, "wins", 0) != (won ? 1 : 0) || (won && (!best || json::get_int(*best, first, 0) != 1)))
+    return _fail("the profile did not book the mission");
+  if (json::get_bool(saved, "tutorial_done", false)) return _fail("leaving the training marked it done");
+  return won ? 0 : 1;
+}
+
+}  // namespace zorvat

@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+#include <utility>
+
+namespace zorvat {
+
+class App;
+
+// A new player's way into the game: from an empty data folder through the title, the story and
+// the training (paused and left), the debrief and the hub, the city map and the loadout, into the
+// first campaign mission, which the bot plays to the debrief and back to the hub. Menus are
+// walked with key events through the real event loop; each screen reached is printed.
+class FreshRun {
+ public:
+  FreshRun(App& app, int seed, std::string save_path) : _app(app), _seed(seed), _save_path(std::move(save_path)) {}
+
+  // 0 when the first mission was won and booked and the hub was reached again.
+  int run();
+
+ private:
+  bool _frames(int n);
+  void _key(int scancode);
+  std::string _focused() const;
+  // Presses `scancode` until the focused button's text holds `text`.
+  bool _focus(int scancode, const std::string& text);
+  // Runs frames until `reached` holds or `seconds` of game have passed.
+  template <class F>
+  bool _until(F reached, double seconds);
+  // Says why the run stopped; 1, the exit code.
+  int _fail(const std::string& why);
+  void _screen(const std::string& name);
+
+  App& _app;
+  int _seed;
+  std::string _save_path;
+  std::string _last;
+};
+
+}  // namespace zorvat
