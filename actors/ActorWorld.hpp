@@ -144,6 +144,10 @@ class ActorWorld : public CanvasItem {
     (void)at, (void)dir, (void)reach, (void)half_angle, (void)color;
   }
   virtual void emp_fx(Vec2 at, float radius) { (void)at, (void)radius; }
+  // The ship passing over a call-in's target on its way in.
+  virtual void add_flyby(const std::string& kind, Vec2 target, double delay, Vec2 fire_dir, Color color) {
+    (void)kind, (void)target, (void)delay, (void)fire_dir, (void)color;
+  }
   // A short global slow-down on a heavy hit (solo play only).
   virtual void hitstop(float seconds) { (void)seconds; }
   // The picture of a landed melee strike, turned along `dir`.
@@ -169,6 +173,8 @@ class ActorWorld : public CanvasItem {
     (void)pilot, (void)dir;
     return {};
   }
+  // The share of a friendly hit that a pilot's shield takes.
+  static constexpr float FRIENDLY_SHARE = 0.4f;
   // A blast of the pilots' own weapons also reaching the pilots.
   virtual void friendly_blast(Vec2 at, float radius, float damage, const std::string& source) {
     (void)at, (void)radius, (void)damage, (void)source;

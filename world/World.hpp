@@ -224,7 +224,7 @@ class World : public ActorWorld {
   void hitstop(float seconds) override;
   void add_ghost(const std::vector<const MechPart*>& parts, Color tint) override;
   // A flyby of the dropship over a call-in's target, on the effect layer.
-  void add_flyby(const std::string& kind, Vec2 target, double delay, Vec2 fire_dir, Color color);
+  void add_flyby(const std::string& kind, Vec2 target, double delay, Vec2 fire_dir, Color color) override;
   // While hosting, each effect goes to the clients first: (name, arguments, peer to skip).
   std::function<void(const std::string&, const Json&, int)> fx_out;
   // The peer whose own melee landing is being replayed, who already drew its effects.
@@ -265,7 +265,6 @@ class World : public ActorWorld {
 
   // Each living pilot within the radius (inclusive) takes 40 % of the damage on its shield.
   void friendly_blast(Vec2 at, float radius, float damage, const std::string& source) override;
-  static constexpr float FRIENDLY_SHARE = 0.4f;
   void pilot_deal(Pilot& by, EnemyBody& enemy, float amount, Vec2 push, int ap) override;
   Vec2 pilot_gun_lift(const Pilot& pilot, Vec2 dir) const override;
   // The mouse pointer through the camera, once the mission has one.
