@@ -14,6 +14,7 @@
 #include "actors/Nest.hpp"
 #include "actors/Relay.hpp"
 #include "actors/Survivor.hpp"
+#include "actors/SwarmDrone.hpp"
 #include "data/Chips.hpp"
 #include "data/Kit.hpp"
 #include "data/LoadoutRecord.hpp"
@@ -25,6 +26,7 @@
 #include "engine/input/InputEventKey.hpp"
 #include "engine/input/InputEventMouseButton.hpp"
 #include "engine/input/InputEventTouch.hpp"
+#include "engine/math/Geometry.hpp"
 #include "engine/math/StableHash.hpp"
 #include "world/Decals.hpp"
 #include "world/Director.hpp"
@@ -365,6 +367,16 @@ Pilot* World::spawn_pilot(Vec2 at, const Json& gear) {
   p->loadout = (gear.is_object() && !gear.empty()) ? gear : loadout;
   Pilot* raw = actors ? actors->add_child(std::move(p)) : add_child(std::move(p));
   if (game) game->pilots.emplace_back(raw);
+  if (net_mode != NET_CLIENT) {
+    // Wingman drones fly with their pilot for the whole mission, a third of a turn apart.
+    const int wings = static_cast<int>(raw->kv("wingman"));
+    for (int i = 0; i < wings; ++i) {
+      auto d = std::make_unique<SwarmDrone>();
+      d->follow = true;
+      d->setup(*raw, geo::TAU * static_cast<float>(i) / 3.0f);
+      actor_layer().add_child(std::move(d));
+    }
+  }
   return raw;
 }
 
