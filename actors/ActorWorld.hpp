@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +77,13 @@ class ActorWorld : public CanvasItem {
   }
   // The running tallies; none in worlds that keep no score.
   virtual MissionStats* mission_stats() { return nullptr; }
+  // Adds to a whole-number tally, or raises a flag, of the mission's figures.
+  virtual void book(std::string_view key, int amount = 1) { (void)key, (void)amount; }
+  virtual void book_flag(std::string_view key) { (void)key; }
+  // A big callout across the screen.
+  virtual void shout(const std::string& text, Color color) { (void)text, (void)color; }
+  // While hosting: an event for one client alone (name, arguments, peer).
+  std::function<void(const std::string&, const Json&, int)> event_out;
 
   // Grid queries. These defaults read the physics space; the mission answers from its map.
   virtual bool has_los(Vec2 a, Vec2 b) const { return !space().intersect_ray(a, b); }

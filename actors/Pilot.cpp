@@ -153,6 +153,12 @@ bool Pilot::add_chip(std::string_view id) {
   return true;
 }
 
+bool Pilot::pick_offered(std::string_view id) {
+  if (std::find(offered.begin(), offered.end(), id) == offered.end()) return false;
+  offered.clear();
+  return add_chip(id);
+}
+
 // --- stats ---
 
 bool Pilot::cloaked() const { return arriving || (zorvation_id == "cloak" && zorvation_left > 0.0f); }

@@ -289,6 +289,9 @@ class Pilot : public EnemyTarget {
   void hurt_and_shove(float amount, Vec2 from, const std::string& by, Vec2 shove);
   void friendly_hit(float amount, Vec2 from, const std::string& by);
   bool add_chip(std::string_view id);
+  // The cache offer this pilot may still pick from; a pick takes one of it, once.
+  std::vector<std::string> offered;
+  bool pick_offered(std::string_view id);
   // Health up to MAX_HP with its green "+n".
   void heal(float amount);
   void get_up();

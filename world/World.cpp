@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "actors/Cache.hpp"
 #include "actors/Cell.hpp"
 #include "actors/Dropship.hpp"
 #include "actors/Enemy.hpp"
@@ -220,7 +221,7 @@ void World::_place(const TileLegend::Mark& mark) {
       break;
     }
     case Place::CACHE:
-      // A cache, added to the caches.
+      _add_cache(mark.at);
       break;
     case Place::EVAC: {
       if (evac) break;  // a map holds one zone; the first counts
@@ -264,6 +265,13 @@ void World::_add_director() {
   if (net_mode == NET_CLIENT) raw->set_physics_process(false);
 }
 
+void World::_add_cache(Vec2 at) {
+  auto c = std::make_unique<Cache>();
+  c->position = at;
+  c->world = this;
+  actor_layer().add_child(std::move(c));
+}
+
 Director* World::get_director() const { return dynamic_cast<Director*>(director.get()); }
 
 void World::_place_extra_caches(int n) {
@@ -303,7 +311,7 @@ void World::_place_extra_caches(int n) {
         best = at;
       }
     }
-    // A cache is placed here.
+    _add_cache(best);
     cache_spots.push_back(best);
     existing.push_back(best);
   }

@@ -127,6 +127,8 @@ class World : public ActorWorld {
   const PhysicsSpace& space() const override { return grid.space; }
   Node& actor_layer() override { return actors ? *actors.get() : static_cast<Node&>(*this); }
   MissionStats* mission_stats() override { return &stats; }
+  void book(std::string_view key, int amount = 1) override { stats.add(key, amount); }
+  void book_flag(std::string_view key) override { stats.set(key, true); }
   // The alarm keeper, once the mission is built.
   Director* get_director() const;
   // --- the objective (WorldObjective.cpp) ---
@@ -256,7 +258,7 @@ class World : public ActorWorld {
   // Where supply crates from kills lie, in the order they dropped.
   std::vector<Vec2> crate_spots;
   // A big callout: to the HUD (and, hosting, to the clients first) with the "objective" sound.
-  void shout(const std::string& text, Color color);
+  void shout(const std::string& text, Color color) override;
   Signal<const std::string&, Color> shouted;
   std::function<void(const std::string&, Color)> shout_out;
   EnemyTarget* nearest_target(Vec2 from) const override;
@@ -345,6 +347,7 @@ class World : public ActorWorld {
   void _scan_legend();
   void _place(const TileLegend::Mark& mark);
   void _place_extra_caches(int n);
+  void _add_cache(Vec2 at);
   void _spawn_coop_pilots(Vec2 center, bool host);
   void _add_camera();
   void _add_director();

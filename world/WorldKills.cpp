@@ -84,8 +84,8 @@ void World::_drop_crate(const Enemy& enemy) {
   if (elite_crates >= MAX_CRATES && enemy.kind != "roller") return;
   if (rng.randf() >= chance) return;
   ++elite_crates;
-  // A cache is placed here, as the legend's caches are, once the cache object exists.
   crate_spots.push_back(_open_spot(enemy.position));
+  _add_cache(crate_spots.back());
   float_text(enemy.position + Vec2{0.0f, -40.0f}, "SUPPLY CRATE", Palette::CYAN);
 }
 
