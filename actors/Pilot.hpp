@@ -298,7 +298,8 @@ class Pilot : public EnemyTarget {
 
   // Melee (PilotKit.cpp). A strike starts with a lunge and lands at its end.
   void start_strike();
-  void _land_strike();
+  // Whether it struck anything.
+  bool _land_strike();
   // Grenades: the spot a quick tap throws at, and where a throw at a point comes down.
   Vec2 smart_nade_spot() const;
   Vec2 nade_landing(Vec2 at) const;
@@ -313,6 +314,11 @@ class Pilot : public EnemyTarget {
   Vec2 aim_point(int slot, float reach) const;
   Vec2 auto_call_spot(float reach = 950.0f) const;
   CallIn* call_in(int slot, Vec2 at);
+  // On the host, a client's strike, dash, throw, salvo, call or pick, run only when it could be:
+  // every value checked for its type and range, and against this copy's stock and cooldowns.
+  bool take_act(const Json& act);
+  // Network delay a client's strike or dash may come early by.
+  static constexpr float ACT_SLACK = 0.25f;
   void on_relay_done();
 
   // The aim offset in radians of shot i of `count` fanned over `spread`; a lone shot gets 0.

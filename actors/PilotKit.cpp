@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "actors/ActorWorld.hpp"
 #include "actors/CallIn.hpp"
@@ -17,6 +18,7 @@
 #include "data/Kit.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/math/Geometry.hpp"
+#include "engine/physics/PhysicsSpace.hpp"
 
 namespace zorvat {
 
@@ -102,8 +104,8 @@ void Pilot::_melee_step(float dt) {
   }
 }
 
-void Pilot::_land_strike() {
-  if (!world) return;
+bool Pilot::_land_strike() {
+  if (!world) return false;
   _punch_t = PUNCH_SHOW;
   const float reach = or_default(melee.reach, 135.0f);
   const std::string style = melee.style.empty() ? std::string("punch") : std::string(melee.style);
@@ -119,7 +121,7 @@ void Pilot::_land_strike() {
                {"boost", _strike_boost},
                {"at", point_json(position)}});
     if (_strike_boost) ++dash_strikes;
-    return;
+    return false;
   }
 
   const bool slam = style == "slam";
@@ -192,6 +194,7 @@ void Pilot::_land_strike() {
     world->float_text(position + Vec2{0.0f, -70.0f}, "DASH STRIKE", Palette::AMBER);
   }
   world->play("melee");
+  return hit;
 }
 
 // --- aiming grenades and call-ins ---
@@ -457,6 +460,92 @@ CallIn* Pilot::call_in(int slot, Vec2 at) {
   CallIn* out = world->actor_layer().add_child(std::move(c));
   world->say(std::string(CallIns::get_call(id).name) + " on the way.");
   return out;
+}
+
+// --- a client's acts on the host ---
+
+namespace {
+// A finite map point inside the space, or none.
+std::optional<Vec2> map_point(const ActorWorld& w, const Json& act, const char* key) {
+  const Json* v = json::find(act, key);
+  if (!v || !v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) return std::nullopt;
+  const Vec2 p{(*v)[0].get<float>(), (*v)[1].get<float>()};
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
+  const PhysicsSpace& s = w.space();
+  if (p.x < 0.0f || p.y < 0.0f || p.x >= static_cast<float>(s.width()) * s.cell_size() ||
+      p.y >= static_cast<float>(s.height()) * s.cell_size())
+    return std::nullopt;
+  return p;
+}
+
+// A direction of about unit length, made exactly unit; none otherwise.
+std::optional<Vec2> unit_dir(const ActorWorld& w, const Json& act, const char* key) {
+  const Json* v = json::find(act, key);
+  if (!v || !v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) return std::nullopt;
+  const Vec2 d{(*v)[0].get<float>(), (*v)[1].get<float>()};
+  (void)w;
+  if (!std::isfinite(d.x) || !std::isfinite(d.y)) return std::nullopt;
+  const float len = d.length();
+  if (len < 0.5f || len > 1.5f) return std::nullopt;
+  return d / len;
+}
+}  // namespace
+
+bool Pilot::take_act(const Json& act) {
+  if (net_role != ROLE_REMOTE || !world || dead || world->finished || !act.is_object()) return false;
+  const Json* kind_v = json::find(act, "act");
+  if (!kind_v || !kind_v->is_string()) return false;
+  const std::string kind = kind_v->get<std::string>();
+  if (kind == "dash") {
+    const std::optional<Vec2> d = unit_dir(*world, act, "dir");
+    if (!d || rooted || _dash_cd > ACT_SLACK) return false;
+    _dash_dir = *d;
+    _dash_hit.clear();
+    _since_dash = 0.0f;
+    _dash_t = DASH_TIME;
+    _dash_cd = dash_cooldown();
+    if (has_chip("dashgad") && gadget_cd > 0.0f) gadget_cd = std::max(0.01f, gadget_cd - DASHGAD_CUT);
+    return true;
+  }
+  if (kind == "land") {
+    const std::optional<Vec2> d = unit_dir(*world, act, "dir");
+    const std::optional<Vec2> at = map_point(*world, act, "at");
+    const Json* boost = json::find(act, "boost");
+    if (!d || !at || (boost && !boost->is_boolean()) || rooted || strike_cd > 0.0f) return false;
+    const float reach = or_default(melee.lunge, 270.0f) * DASH_LUNGE + REACH_SLACK;
+    if (at->distance_to(position) > reach) return false;
+    // The copy goes there along the walls, never through one.
+    if (at->distance_to(position) > 0.0f) {
+      const Vec2 keep = velocity;
+      _move(*at - position, 1.0f);
+      velocity = keep;
+    }
+    _punch_dir = *d;
+    _lunge_target = nullptr;
+    // A dash strike only counts after a dash this copy saw.
+    _strike_boost = boost && boost->get<bool>() && _since_dash <= DASH_STRIKE_WINDOW + ACT_SLACK;
+    const bool hit = _land_strike();
+    strike_cd = (hit ? strike_cooldown() : MISS_COOLDOWN) - ACT_SLACK;
+    return true;
+  }
+  if (kind == "nade") {
+    const std::optional<Vec2> at = map_point(*world, act, "at");
+    return at && throw_grenade(*at) != nullptr;
+  }
+  if (kind == "missile") return fire_missiles();
+  if (kind == "call") {
+    const Json* slot = json::find(act, "slot");
+    const std::optional<Vec2> at = map_point(*world, act, "at");
+    if (!slot || !slot->is_number_integer() || !at) return false;
+    const std::int64_t i = slot->get<std::int64_t>();
+    if (i < 0 || i >= static_cast<std::int64_t>(call_ids.size())) return false;
+    return call_in(static_cast<int>(i), *at) != nullptr;
+  }
+  if (kind == "chip") {
+    const Json* id = json::find(act, "id");
+    return id && id->is_string() && pick_offered(id->get<std::string>());
+  }
+  return false;
 }
 
 }  // namespace zorvat

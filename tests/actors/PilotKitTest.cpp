@@ -223,3 +223,74 @@ TEST_F(CallAimTest, AutoSpotPicksTheDensestAlertedCluster) {
 
 }  // namespace
 }  // namespace zorvat::test
+
+namespace zorvat::test {
+namespace {
+
+// The host's copy of a client's mech in the ShotWorld room.
+class RemoteActTest : public ShotsFixture {
+ protected:
+  Pilot& remote(Vec2 at) {
+    Pilot& p = pilot(at);
+    p.net_role = Pilot::ROLE_REMOTE;
+    p.call_ids = {"orbital"};
+    p.call_cd = {0.0f};
+    return p;
+  }
+};
+
+TEST_F(RemoteActTest, EveryActIsCheckedBeforeItRuns) {
+  Pilot& p = remote({200, 450});
+  struct Case {
+    const char* what;
+    Json act;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"not a record", Json::array({1, 2}), false},
+      {"no act", Json{{"at", {300, 450}}}, false},
+      {"an unknown act", Json{{"act", "teleport"}}, false},
+      {"a grenade off the map", Json{{"act", "nade"}, {"at", {1e9, 450}}}, false},
+      {"a grenade at text", Json{{"act", "nade"}, {"at", "here"}}, false},
+      {"a grenade", Json{{"act", "nade"}, {"at", {300, 450}}}, true},
+      {"a call from a slot it lacks", Json{{"act", "call"}, {"slot", 4}, {"at", {300, 450}}}, false},
+      {"a call with a text slot", Json{{"act", "call"}, {"slot", "0"}, {"at", {300, 450}}}, false},
+      {"a call", Json{{"act", "call"}, {"slot", 0}, {"at", {300, 450}}}, true},
+      {"the same call while it recharges", Json{{"act", "call"}, {"slot", 0}, {"at", {300, 450}}}, false},
+      {"a strike landing far from the mech", Json{{"act", "land"}, {"dir", {1, 0}}, {"at", {1000, 450}}}, false},
+      {"a strike with no direction", Json{{"act", "land"}, {"dir", {0, 0}}, {"at", {210, 450}}}, false},
+      {"a strike", Json{{"act", "land"}, {"dir", {1, 0}}, {"at", {210, 450}}}, true},
+      {"a second strike at once", Json{{"act", "land"}, {"dir", {1, 0}}, {"at", {210, 450}}}, false},
+      {"an upgrade never offered", Json{{"act", "chip"}, {"id", "rapid"}}, false},
+      {"a salvo", Json{{"act", "missile"}}, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(p.take_act(c.act), c.taken) << c.what;
+  EXPECT_EQ(p.grenades, p.max_grenades() - 1);
+  EXPECT_GT(p.call_cd[0], 0.0f);
+  EXPECT_GT(p.strike_cd, 0.0f);
+  Pilot& local = pilot({300, 300});
+  EXPECT_FALSE(local.take_act(Json{{"act", "missile"}})) << "only a client's copy takes acts";
+}
+
+TEST_F(RemoteActTest, AClaimedDashStrikeNeedsADashAndAPickIsTakenOnce) {
+  Pilot& p = remote({200, 450});
+  FakeEnemy* e = enemy({280, 450}, 16.0f, "brute", 1e6f);
+  e->alerted = true;
+  const Json land{{"act", "land"}, {"dir", {1, 0}}, {"boost", true}, {"at", {200, 450}}};
+  ASSERT_TRUE(p.take_act(land));
+  EXPECT_FLOAT_EQ(e->taken(), 120.0f) << "no dash seen: a plain strike";
+  p.strike_cd = 0.0f;
+  ASSERT_TRUE(p.take_act(Json{{"act", "dash"}, {"dir", {0, 1}}}));
+  EXPECT_FALSE(p.take_act(Json{{"act", "dash"}, {"dir", {0, 1}}})) << "the dash recharges";
+  ASSERT_TRUE(p.take_act(land));
+  EXPECT_FLOAT_EQ(e->taken(), 120.0f + 240.0f);
+
+  p.offered = {"rapid", "heavy", "reach"};
+  EXPECT_FALSE(p.take_act(Json{{"act", "chip"}, {"id", "pierce"}}));
+  EXPECT_TRUE(p.take_act(Json{{"act", "chip"}, {"id", "heavy"}}));
+  EXPECT_FALSE(p.take_act(Json{{"act", "chip"}, {"id", "rapid"}})) << "one pick per offer";
+  EXPECT_EQ(p.chips, std::vector<std::string>{"heavy"});
+}
+
+}  // namespace
+}  // namespace zorvat::test
