@@ -161,3 +161,53 @@ TEST_F(SlideTest, VelocityAfterASlideIsWhatWasLeft) {
 
 }  // namespace
 }  // namespace zorvat::test
+
+namespace zorvat::test {
+namespace {
+
+using RushTest = PilotGunFixture;
+
+TEST_F(RushTest, LastStandAndGettingUpStrikeEnemiesOnTheWayOnce) {
+  for (bool last_stand : {true, false}) {
+    SCOPED_TRACE(last_stand ? "last stand" : "get up");
+    Pilot* p = live_pilot({200, 450});
+    if (last_stand) p->kchips = {{"laststand", 1}};
+    steps(1);
+    p->_dash_dir = {1, 0};
+    // Unaware, so the gun leaves them be.
+    FakeEnemy* a = enemy({320, 450}, 16.0f, "skitter", 1e6f);
+    FakeEnemy* b = enemy({420, 450}, 16.0f, "skitter", 1e6f);
+    p->shield = 0.0f;
+    p->hurt(500.0f, {100, 450}, "jugg");
+    if (!last_stand) {
+      ASSERT_TRUE(p->dead);
+      p->get_up();
+    }
+    ASSERT_FALSE(p->dead);
+    const float hp = p->hp;
+    steps(20);
+    p->hurt(500.0f, a->position, "skitter");
+    EXPECT_FLOAT_EQ(p->hp, hp) << "untouchable while it rushes";
+    EXPECT_GT(p->position.x, 420.0f);
+    EXPECT_FLOAT_EQ(a->taken(), Pilot::DASH_DAMAGE);
+    EXPECT_FLOAT_EQ(b->taken(), Pilot::DASH_DAMAGE);
+    a->queue_free();
+    b->queue_free();
+    steps(1);
+  }
+}
+
+TEST_F(RushTest, AutoAimPassesOverHeavyArmourForANearerMiss) {
+  Pilot* p = live_pilot({200, 450});
+  // The plated one is nearer, but its penalty puts it behind a plain enemy 300 px farther.
+  auto* plated = world->make_child<ArmouredEnemy>(Vec2{300, 450}, 0.3f);
+  FakeEnemy* plain = alerted({200, 150 + 30});
+  steps(1);
+  EXPECT_EQ(p->target.get(), plain);
+  plain->position = {760, 450};  // 560 px: more than 100 + 420 behind
+  steps(1);
+  EXPECT_EQ(p->target.get(), plated);
+}
+
+}  // namespace
+}  // namespace zorvat::test
