@@ -25,7 +25,7 @@ void Cache::process(double dt) {
 }
 
 void Cache::step(float) {
-  if (opened || !world || world->finished || !world->game) return;
+  if (opened || !world || world->finished || !world->game || world->net_mode == ActorWorld::NET_CLIENT) return;
   for (const Handle<EnemyTarget>& h : world->game->pilots) {
     auto* p = dynamic_cast<Pilot*>(h.get());
     if (!p || p->dead || p->position.distance_to(position) > RADIUS) continue;

@@ -46,6 +46,8 @@ void CallIn::step(float dt) {
     return;
   }
   if (!def) def = &CallIns::get_call(kind);
+  // A client's copy only draws what the host sends.
+  if (world->net_mode == ActorWorld::NET_CLIENT) return;
   _t += dt;
   _flash = std::max(0.0f, _flash - dt);
   if (!_landed) {

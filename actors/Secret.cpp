@@ -37,7 +37,7 @@ void Secret::process(double dt) {
 }
 
 void Secret::step(float) {
-  if (found || !world || world->finished || !world->game) return;
+  if (found || !world || world->finished || !world->game || world->net_mode == ActorWorld::NET_CLIENT) return;
   for (const Handle<EnemyTarget>& h : world->game->pilots) {
     auto* p = dynamic_cast<Pilot*>(h.get());
     if (!p || p->dead) continue;

@@ -54,7 +54,7 @@ EnemyBody* SwarmDrone::pick_target() const {
 }
 
 void SwarmDrone::step(float dt) {
-  if (is_queued_for_deletion()) return;
+  if (is_queued_for_deletion() || (world && world->net_mode == ActorWorld::NET_CLIENT)) return;
   Pilot* p = pilot.get();
   if (follow && p) {
     home = p->position;
