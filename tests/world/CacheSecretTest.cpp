@@ -4,8 +4,11 @@
 #include <string>
 
 #include "actors/Cache.hpp"
+#include "actors/CallIn.hpp"
 #include "actors/Orb.hpp"
 #include "actors/Secret.hpp"
+#include "actors/SwarmDrone.hpp"
+#include "data/CallIns.hpp"
 #include "data/Kit.hpp"
 #include "tests/world/FxFixture.hpp"
 
@@ -174,6 +177,43 @@ TEST_F(Pickups, OrbsGoOnlyToTheNearestLivingPilot) {
   for (int i = 0; i < 90 && !o->is_queued_for_deletion(); ++i) o->step(1.0f / 60.0f);
   EXPECT_TRUE(o->is_queued_for_deletion());
   EXPECT_FLOAT_EQ(far->hp, 55.0f);
+}
+
+}  // namespace
+}  // namespace zorvat::test
+
+
+namespace zorvat::test {
+namespace {
+
+TEST_F(Pickups, WingmanChipGivesFollowingDronesAtTheStart) {
+  World* w = start();
+  Pilot* p = w->spawn_pilot(pilot(*w)->position + Vec2{100, 0}, Json{{"gun", "pulse"}, {"kchips", {{"wingman", 2}}}});
+  int drones = 0;
+  for (const auto& c : w->actors->children())
+    if (auto* d = dynamic_cast<SwarmDrone*>(c.get()); d && d->pilot.get() == p) {
+      ++drones;
+      EXPECT_TRUE(d->follow);
+    }
+  EXPECT_EQ(drones, 2);
+}
+
+TEST_F(Pickups, ALiveDecoyDrawsEnemiesWithinItsPull) {
+  World* w = start();
+  Pilot* p = pilot(*w);
+  auto c = std::make_unique<CallIn>();
+  c->kind = "decoy";
+  c->world = w;
+  c->by = p;
+  c->position = p->position + Vec2{400, 0};
+  CallIn* decoy = w->actors->add_child(std::move(c));
+  const float pull = static_cast<float>(CallIns::get_call("decoy").pull);
+  const Vec2 near = decoy->position + Vec2{0, pull - 10.0f};
+  EXPECT_EQ(w->nearest_target(near), p) << "not before it lands";
+  for (int i = 0; i < 120 && !decoy->_landed; ++i) steps(1);
+  ASSERT_TRUE(decoy->_landed);
+  EXPECT_EQ(w->nearest_target(near), decoy);
+  EXPECT_EQ(w->nearest_target(decoy->position + Vec2{0, pull + 10.0f}), p);
 }
 
 }  // namespace
