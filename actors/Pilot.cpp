@@ -317,6 +317,7 @@ void Pilot::_start_dash(Vec2 input) {
   if (has_chip("dashgad") && gadget_cd > 0.0f) gadget_cd = std::max(0.01f, gadget_cd - DASHGAD_CUT);
   world->burst(position, Palette::CYAN, 10, 160.0f, 4.0f);
   world->play("dash");
+  if (net_role == ROLE_OWN) _send_act({{"act", "dash"}, {"dir", Json::array({_dash_dir.x, _dash_dir.y})}});
 }
 
 void Pilot::_dash_contact() {

@@ -292,5 +292,24 @@ TEST_F(RemoteActTest, AClaimedDashStrikeNeedsADashAndAPickIsTakenOnce) {
   EXPECT_EQ(p.chips, std::vector<std::string>{"heavy"});
 }
 
+TEST_F(RemoteActTest, WhatAClientSendsItsHostTakes) {
+  Pilot& own = pilot({200, 450});
+  own.net_role = Pilot::ROLE_OWN;
+  own.call_ids = {"orbital"};
+  own.call_cd = {0.0f};
+  std::vector<Json> sent;
+  own.act_out = [&](const Json& act) { sent.push_back(act); };
+  Pilot& copy = remote({200, 450});
+  EXPECT_EQ(own.throw_grenade({300, 450}), nullptr) << "the client's own mech throws nothing itself";
+  EXPECT_TRUE(own.fire_missiles());
+  EXPECT_EQ(own.call_in(0, {400, 450}), nullptr);
+  own.start_strike();
+  own._land_strike();
+  ASSERT_EQ(sent.size(), 4u);
+  for (const Json& act : sent) EXPECT_TRUE(copy.take_act(act)) << act.dump();
+  EXPECT_EQ(copy.grenades, own.grenades);
+  EXPECT_EQ(copy.missiles, own.missiles);
+}
+
 }  // namespace
 }  // namespace zorvat::test
