@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +77,13 @@ class ActorWorld : public CanvasItem {
   }
   // The running tallies; none in worlds that keep no score.
   virtual MissionStats* mission_stats() { return nullptr; }
+  // Adds to a whole-number tally, or raises a flag, of the mission's figures.
+  virtual void book(std::string_view key, int amount = 1) { (void)key, (void)amount; }
+  virtual void book_flag(std::string_view key) { (void)key; }
+  // A big callout across the screen.
+  virtual void shout(const std::string& text, Color color) { (void)text, (void)color; }
+  // While hosting: an event for one client alone (name, arguments, peer).
+  std::function<void(const std::string&, const Json&, int)> event_out;
 
   // Grid queries. These defaults read the physics space; the mission answers from its map.
   virtual bool has_los(Vec2 a, Vec2 b) const { return !space().intersect_ray(a, b); }
@@ -144,6 +152,10 @@ class ActorWorld : public CanvasItem {
     (void)at, (void)dir, (void)reach, (void)half_angle, (void)color;
   }
   virtual void emp_fx(Vec2 at, float radius) { (void)at, (void)radius; }
+  // The ship passing over a call-in's target on its way in.
+  virtual void add_flyby(const std::string& kind, Vec2 target, double delay, Vec2 fire_dir, Color color) {
+    (void)kind, (void)target, (void)delay, (void)fire_dir, (void)color;
+  }
   // A short global slow-down on a heavy hit (solo play only).
   virtual void hitstop(float seconds) { (void)seconds; }
   // The picture of a landed melee strike, turned along `dir`.
@@ -169,6 +181,8 @@ class ActorWorld : public CanvasItem {
     (void)pilot, (void)dir;
     return {};
   }
+  // The share of a friendly hit that a pilot's shield takes.
+  static constexpr float FRIENDLY_SHARE = 0.4f;
   // A blast of the pilots' own weapons also reaching the pilots.
   virtual void friendly_blast(Vec2 at, float radius, float damage, const std::string& source) {
     (void)at, (void)radius, (void)damage, (void)source;

@@ -124,7 +124,6 @@ class Enemy : public EnemyBody {
   int clinks = 0;
   float speed = 0.0f;
   Vec2 velocity;
-  bool searching = false;
   Vec2 search_at;
   float spotting = 0.0f;
   Vec2 face{1.0f, 0.0f};
@@ -174,8 +173,9 @@ class Enemy : public EnemyBody {
   void stagger(float seconds) override;
   void push(Vec2 velocity) override;
   void slow(float seconds) override;
-  void takedown();
-  void alert(bool noisy = true);
+  void takedown() override;
+  void alert(bool noisy = true) override;
+  int armor_level() const override { return armor; }
   void start_search(Vec2 at);
   void found_you(Vec2 at);
   void die();
@@ -186,7 +186,6 @@ class Enemy : public EnemyBody {
   bool is_angry() const { return kind == "roller" && hp < 0.5f * max_hp; }
   // The wind-up factor of the mission's threat level.
   float windup_factor() const;
-  bool is_heavy() const { return kind == "jugg" || kind == "roller"; }
   bool _is_machine() const { return kind != "boss"; }
   std::string boss_name() const;
   // The kind colour: RED for machines, ACID for the queen.

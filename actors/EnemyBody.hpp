@@ -30,6 +30,8 @@ class EnemyBody : public CanvasItem {
   float _windup = 0.0f;
   // Has noticed a pilot and hunts; only alerted enemies draw auto-aim.
   bool alerted = false;
+  // Lost its pilot and looks around where it was last seen.
+  bool searching = false;
 
   // Takes a hit from `by` (none for an unowned one); `push` is a knock-back velocity whose
   // direction also tells where the hit came from. Returns the damage applied after armour.
@@ -44,6 +46,20 @@ class EnemyBody : public CanvasItem {
     return 1.0f;
   }
 
+  // A silent kill by a melee strike on an unaware machine.
+  virtual void takedown() {
+    hp = 0.0f;
+    dead = true;
+  }
+  // Notices the pilots; a quiet alert spreads to nobody.
+  virtual void alert(bool noisy = true) {
+    (void)noisy;
+    alerted = true;
+  }
+  // Plating level 0 to 2, what a missile salvo aims for first.
+  virtual int armor_level() const { return 0; }
+
+  bool is_heavy() const { return kind == "jugg" || kind == "roller"; }
   bool is_boss() const { return kind == "boss" || kind == "titan"; }
   bool is_electronic() const { return std::find(ELECTRONIC.begin(), ELECTRONIC.end(), kind) != ELECTRONIC.end(); }
   // Raises the stun and drops any attack being wound up.

@@ -153,6 +153,12 @@ bool Pilot::add_chip(std::string_view id) {
   return true;
 }
 
+bool Pilot::pick_offered(std::string_view id) {
+  if (std::find(offered.begin(), offered.end(), id) == offered.end()) return false;
+  offered.clear();
+  return add_chip(id);
+}
+
 // --- stats ---
 
 bool Pilot::cloaked() const { return arriving || (zorvation_id == "cloak" && zorvation_left > 0.0f); }
@@ -249,16 +255,21 @@ void Pilot::_step(float dt) {
 
   Input& in = Input::current();
   if (!bot && in.is_action_just_pressed("dash") && _dash_cd <= 0.0f) _start_dash(input);
-  // Grenades, missiles, call-ins and melee hook in around the special and the gun.
+  _grenade_input(dt);
+  if (!bot && in.is_action_just_pressed("missile")) fire_missiles();
   if (bot ? zorvation_charge >= MAX_CHARGE : in.is_action_just_pressed("zorvation")) _use_zorvation();
-  _aim_and_fire(dt);
+  _call_input();
   if (rooted) velocity = {};
+  if (!bot && in.is_action_just_pressed("melee") && strike_cd <= 0.0f && _lunge_t <= 0.0f && !rooted) start_strike();
+  _melee_step(dt);
+  _aim_and_fire(dt);
   queue_redraw();
 }
 
 void Pilot::_move(Vec2 vel, float dt) {
   _body.position = position;
-  world->space().move_and_slide(_body, vel, dt);
+  // What is left after sliding, so a mech pressed into a wall reads as slowed, not running.
+  velocity = world->space().move_and_slide(_body, vel, dt);
   position = _body.position;
 }
 
@@ -269,6 +280,7 @@ void Pilot::_remote_step(float dt) {
     _move((net_pos - position) * (std::min(1.0f, REMOTE_FOLLOW * dt) / dt), dt);
   velocity = std::isfinite(net_vel.x) && std::isfinite(net_vel.y) ? net_vel.limit_length(DASH_SPEED) : Vec2{};
   _punch_t = count_down(_punch_t, dt);
+  strike_cd -= dt;
   if (_dash_t > 0.0f) {
     _dash_t = std::max(0.0f, _dash_t - dt);
     _dash_contact();
@@ -305,6 +317,7 @@ void Pilot::_start_dash(Vec2 input) {
   if (has_chip("dashgad") && gadget_cd > 0.0f) gadget_cd = std::max(0.01f, gadget_cd - DASHGAD_CUT);
   world->burst(position, Palette::CYAN, 10, 160.0f, 4.0f);
   world->play("dash");
+  if (net_role == ROLE_OWN) _send_act({{"act", "dash"}, {"dir", Json::array({_dash_dir.x, _dash_dir.y})}});
 }
 
 void Pilot::_dash_contact() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -15,7 +16,9 @@
 namespace zorvat {
 
 class ActorWorld;
+class CallIn;
 class EnemyBody;
+class Grenade;
 class MechPart;
 
 // One player's combat mech: a circle body that slides along walls, with health, a shield that
@@ -98,6 +101,41 @@ class Pilot : public EnemyTarget {
   static constexpr float EMP_PUSH = 300.0f;
   static constexpr float EMP_STUN = 3.0f;
   static constexpr float EMP_BOSS_STUN = 0.5f;
+  // Melee.
+  static constexpr float LUNGE_SPEED = 1500.0f;
+  static constexpr float DASH_STRIKE_WINDOW = 0.5f;
+  static constexpr float SNEAK_FACTOR = 1.5f;
+  static constexpr float PUNCH_SHOW = 0.22f;
+  static constexpr float LUNGE_TIME = 0.2f;
+  static constexpr float STRIKE_TIME = 0.05f;
+  static constexpr float MISS_TIME = 0.03f;
+  static constexpr float MISS_COOLDOWN = 0.6f;
+  static constexpr float DASH_LUNGE = 1.4f;
+  static constexpr float REACH_SLACK = 40.0f;
+  static constexpr float OFF_AIM = 1.2f;
+  static constexpr float OFF_AIM_COST = 120.0f;
+  static constexpr float LUNGE_STOP = 30.0f;
+  static constexpr float MAIN_KNOCK = 620.0f;
+  static constexpr float SIDE_KNOCK = 300.0f;
+  static constexpr float SLAM_KNOCK = 1.6f;
+  static constexpr float SIDE_STAGGER = 0.4f;
+  static constexpr float ZAP_STAGGER = 1.0f;
+  static constexpr float GHOST_CHARGE = 25.0f;
+  static constexpr float VAMPIRE_HEAL = 10.0f;
+  // Grenades and call-ins.
+  static constexpr float NADE_TAP = 0.22f;
+  static constexpr float NADE_RANGE = 560.0f;
+  static constexpr float NADE_WALL_BACK = 20.0f;
+  static constexpr float DRAG_MIN = 18.0f;
+  static constexpr float CALL_DRAG = 4.0f;
+  static constexpr float NADE_DRAG = 5.5f;
+  static constexpr float STICK_REACH = 0.6f;
+  static constexpr float NADE_AHEAD = 300.0f;
+  static constexpr float SPOT_AHEAD = 380.0f;
+  static constexpr float SPOT_CLUSTER = 160.0f;
+  static constexpr float CALL_WALL_BACK = 30.0f;
+  // Missiles.
+  static constexpr float SALVO_BLIND = 420.0f;
 
   Pilot();
 
@@ -165,8 +203,21 @@ class Pilot : public EnemyTarget {
   int takedowns = 0;
   int dash_strikes = 0;
   float strike_cd = 0.0f;
+  Handle<EnemyBody> _lunge_target;
+  Vec2 _punch_dir{1.0f, 0.0f};
+  bool _strike_boost = false;
   std::vector<std::string> call_ids;
   std::vector<float> call_cd;
+  // The grenade button is held; where the grenade would land.
+  bool aiming_nade = false;
+  Vec2 nade_target;
+  float _nade_held = 0.0f;
+  bool _nade_dragged = false;
+  // The call-in slot being aimed (-1 for none) and its point.
+  int aiming_call = -1;
+  Vec2 call_target;
+  // A client's own mech sends its strikes, throws, salvos and calls for the host's copy to run.
+  std::function<void(const Json&)> act_out;
 
   // Run upgrades in the order taken, and their levels.
   std::vector<std::string> chips;
@@ -238,7 +289,36 @@ class Pilot : public EnemyTarget {
   void hurt_and_shove(float amount, Vec2 from, const std::string& by, Vec2 shove);
   void friendly_hit(float amount, Vec2 from, const std::string& by);
   bool add_chip(std::string_view id);
+  // The cache offer this pilot may still pick from; a pick takes one of it, once.
+  std::vector<std::string> offered;
+  bool pick_offered(std::string_view id);
+  // Health up to MAX_HP with its green "+n".
+  void heal(float amount);
   void get_up();
+
+  // Melee (PilotKit.cpp). A strike starts with a lunge and lands at its end.
+  void start_strike();
+  // Whether it struck anything.
+  bool _land_strike();
+  // Grenades: the spot a quick tap throws at, and where a throw at a point comes down.
+  Vec2 smart_nade_spot() const;
+  Vec2 nade_landing(Vec2 at) const;
+  Grenade* throw_grenade(Vec2 at);
+  // Missiles: the targets of the next salvo in missile order, and the salvo.
+  std::vector<EnemyBody*> missile_targets() const;
+  bool fire_missiles();
+  // From the ground point to the missile pod on the mech's picture.
+  Vec2 pod_lift(Vec2 dir) const;
+  // Call-ins: where a slot (or GRENADE_SLOT) aims now within a reach, the densest alerted
+  // cluster, and the call itself.
+  Vec2 aim_point(int slot, float reach) const;
+  Vec2 auto_call_spot(float reach = 950.0f) const;
+  CallIn* call_in(int slot, Vec2 at);
+  // On the host, a client's strike, dash, throw, salvo, call or pick, run only when it could be:
+  // every value checked for its type and range, and against this copy's stock and cooldowns.
+  bool take_act(const Json& act);
+  // Network delay a client's strike or dash may come early by.
+  static constexpr float ACT_SLACK = 0.25f;
   void on_relay_done();
 
   // The aim offset in radians of shot i of `count` fanned over `spread`; a lone shot gets 0.
@@ -301,6 +381,10 @@ class Pilot : public EnemyTarget {
   void _arc(Vec2 muzzle, Color color);
   void _flame(Vec2 muzzle, Color color);
   void _kill_chain(EnemyBody& dead_one);
+  void _grenade_input(float dt);
+  void _call_input();
+  void _melee_step(float dt);
+  void _send_act(Json act);
   void _emp_blast();
 
   void _step(float dt);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "actors/Cache.hpp"
 #include "actors/Cell.hpp"
 #include "actors/Dropship.hpp"
 #include "actors/Enemy.hpp"
@@ -15,6 +16,7 @@
 #include "actors/Nest.hpp"
 #include "actors/Relay.hpp"
 #include "actors/Survivor.hpp"
+#include "actors/SwarmDrone.hpp"
 #include "data/Chips.hpp"
 #include "data/Kit.hpp"
 #include "data/LoadoutRecord.hpp"
@@ -26,6 +28,7 @@
 #include "engine/input/InputEventKey.hpp"
 #include "engine/input/InputEventMouseButton.hpp"
 #include "engine/input/InputEventTouch.hpp"
+#include "engine/math/Geometry.hpp"
 #include "engine/math/StableHash.hpp"
 #include "world/Decals.hpp"
 #include "world/Director.hpp"
@@ -221,7 +224,7 @@ void World::_place(const TileLegend::Mark& mark) {
       break;
     }
     case Place::CACHE:
-      // A cache, added to the caches.
+      _add_cache(mark.at);
       break;
     case Place::EVAC: {
       if (evac) break;  // a map holds one zone; the first counts
@@ -265,6 +268,13 @@ void World::_add_director() {
   if (net_mode == NET_CLIENT) raw->set_physics_process(false);
 }
 
+void World::_add_cache(Vec2 at) {
+  auto c = std::make_unique<Cache>();
+  c->position = at;
+  c->world = this;
+  actor_layer().add_child(std::move(c));
+}
+
 Director* World::get_director() const { return dynamic_cast<Director*>(director.get()); }
 
 void World::_place_extra_caches(int n) {
@@ -304,7 +314,7 @@ void World::_place_extra_caches(int n) {
         best = at;
       }
     }
-    // A cache is placed here.
+    _add_cache(best);
     cache_spots.push_back(best);
     existing.push_back(best);
   }
@@ -368,6 +378,16 @@ Pilot* World::spawn_pilot(Vec2 at, const Json& gear) {
   p->loadout = (gear.is_object() && !gear.empty()) ? gear : loadout;
   Pilot* raw = actors ? actors->add_child(std::move(p)) : add_child(std::move(p));
   if (game) game->pilots.emplace_back(raw);
+  if (net_mode != NET_CLIENT) {
+    // Wingman drones fly with their pilot for the whole mission, a third of a turn apart.
+    const int wings = static_cast<int>(raw->kv("wingman"));
+    for (int i = 0; i < wings; ++i) {
+      auto d = std::make_unique<SwarmDrone>();
+      d->follow = true;
+      d->setup(*raw, geo::TAU * static_cast<float>(i) / 3.0f);
+      actor_layer().add_child(std::move(d));
+    }
+  }
   return raw;
 }
 

@@ -127,6 +127,8 @@ class World : public ActorWorld {
   const PhysicsSpace& space() const override { return grid.space; }
   Node& actor_layer() override { return actors ? *actors.get() : static_cast<Node&>(*this); }
   MissionStats* mission_stats() override { return &stats; }
+  void book(std::string_view key, int amount = 1) override { stats.add(key, amount); }
+  void book_flag(std::string_view key) override { stats.set(key, true); }
   // The alarm keeper, once the mission is built.
   Director* get_director() const;
   // --- the objective (WorldObjective.cpp) ---
@@ -224,7 +226,7 @@ class World : public ActorWorld {
   void hitstop(float seconds) override;
   void add_ghost(const std::vector<const MechPart*>& parts, Color tint) override;
   // A flyby of the dropship over a call-in's target, on the effect layer.
-  void add_flyby(const std::string& kind, Vec2 target, double delay, Vec2 fire_dir, Color color);
+  void add_flyby(const std::string& kind, Vec2 target, double delay, Vec2 fire_dir, Color color) override;
   // While hosting, each effect goes to the clients first: (name, arguments, peer to skip).
   std::function<void(const std::string&, const Json&, int)> fx_out;
   // The peer whose own melee landing is being replayed, who already drew its effects.
@@ -256,7 +258,7 @@ class World : public ActorWorld {
   // Where supply crates from kills lie, in the order they dropped.
   std::vector<Vec2> crate_spots;
   // A big callout: to the HUD (and, hosting, to the clients first) with the "objective" sound.
-  void shout(const std::string& text, Color color);
+  void shout(const std::string& text, Color color) override;
   Signal<const std::string&, Color> shouted;
   std::function<void(const std::string&, Color)> shout_out;
   EnemyTarget* nearest_target(Vec2 from) const override;
@@ -265,7 +267,6 @@ class World : public ActorWorld {
 
   // Each living pilot within the radius (inclusive) takes 40 % of the damage on its shield.
   void friendly_blast(Vec2 at, float radius, float damage, const std::string& source) override;
-  static constexpr float FRIENDLY_SHARE = 0.4f;
   void pilot_deal(Pilot& by, EnemyBody& enemy, float amount, Vec2 push, int ap) override;
   Vec2 pilot_gun_lift(const Pilot& pilot, Vec2 dir) const override;
   // The mouse pointer through the camera, once the mission has one.
@@ -363,6 +364,7 @@ class World : public ActorWorld {
   void _scan_legend();
   void _place(const TileLegend::Mark& mark);
   void _place_extra_caches(int n);
+  void _add_cache(Vec2 at);
   void _spawn_coop_pilots(Vec2 center, bool host);
   void _add_camera();
   void _add_director();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "actors/Enemy.hpp"
+#include "actors/CallIn.hpp"
 #include "actors/Orb.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "world/World.hpp"
@@ -83,8 +84,8 @@ void World::_drop_crate(const Enemy& enemy) {
   if (elite_crates >= MAX_CRATES && enemy.kind != "roller") return;
   if (rng.randf() >= chance) return;
   ++elite_crates;
-  // A cache is placed here, as the legend's caches are, once the cache object exists.
   crate_spots.push_back(_open_spot(enemy.position));
+  _add_cache(crate_spots.back());
   float_text(enemy.position + Vec2{0.0f, -40.0f}, "SUPPLY CRATE", Palette::CYAN);
 }
 
@@ -95,7 +96,22 @@ void World::shout(const std::string& text, Color color) {
 }
 
 EnemyTarget* World::nearest_target(Vec2 from) const {
-  // Decoys join here with the call-ins; until then the pilots and survivors compete.
+  // A live decoy draws every enemy within its pull, the nearest decoy first.
+  CallIn* best = nullptr;
+  float best_d = 0.0f;
+  if (tree()) {
+    for (Node* n : tree()->get_nodes_in_group("decoys")) {
+      auto* d = dynamic_cast<CallIn*>(n);
+      if (!d || d->dead || d->is_queued_for_deletion() || !d->def) continue;
+      const float dist = d->position.distance_to(from);
+      if (dist > static_cast<float>(d->def->pull)) continue;
+      if (!best || dist < best_d) {
+        best = d;
+        best_d = dist;
+      }
+    }
+  }
+  if (best) return best;
   return ActorWorld::nearest_target(from);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,12 +108,16 @@ class ShotWorld : public ActorWorld {
   }
   std::vector<EnemyTarget*> following_survivors() const override { return survivors; }
   void anim(const std::string& name, Vec2, float, Color, float, bool) override { anims.push_back(name); }
+  std::optional<Vec2> pointer() const override { return mouse; }
+  void float_text(Vec2, const std::string& text, Color) override { texts.push_back(text); }
 
   int deals = 0;
   std::vector<Blast> blasts;
   std::vector<Blast> emps;
   std::vector<EnemyTarget*> survivors;
   std::vector<std::string> anims;
+  std::vector<std::string> texts;
+  std::optional<Vec2> mouse;
 
  private:
   PhysicsSpace _space;

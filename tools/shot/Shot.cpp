@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "actors/CallIn.hpp"
+#include "actors/Pilot.hpp"
 #include "core/Art.hpp"
 #include "core/Game.hpp"
 #include "core/Main.hpp"
 #include "core/Net.hpp"
 #include "core/Palette.hpp"
+#include "data/CallIns.hpp"
 #include "data/Chips.hpp"
 #include "data/Maps.hpp"
 #include "data/Shop.hpp"
@@ -55,6 +58,8 @@ bool valid_tab(const std::string& tab) {
 
 bool valid_map(const std::string& id) { return Maps::find(id) != nullptr; }
 
+bool valid_callin(const std::string& id) { return CallIns::find(id) != nullptr; }
+
 Hangar* hub(Node* n) { return dynamic_cast<Hangar*>(n); }
 
 void open_title(Main& m, const std::string&) { m.show_title(); }
@@ -74,6 +79,8 @@ void open_mission(Main& m, const std::string& id) {
   else
     m.start_mission(id);
 }
+
+void open_callin_map(Main& m, const std::string&) { m.start_mission("earth_01"); }
 
 void then_story(Node* n, Game& game, const std::string&) {
   game.data.set("seen_intro", false);
@@ -134,6 +141,26 @@ void then_revive(Node* n, Game& game, const std::string&) {
 void then_fight(Node* n, Game&, const std::string&) {
   if (World* w = FightScript::find_world(n)) w->make_child<FightScript>()->world = w;
 }
+// A call-in of the kind, called ahead of the player's mech among alerted enemies, timed to land
+// a moment before the picture.
+void then_callin(Node* n, Game&, const std::string& kind) {
+  World* w = FightScript::find_world(n);
+  Pilot* me = w ? w->local_pilot() : nullptr;
+  if (!me) return;
+  const Vec2 at = w->_open_spot(me->position + Vec2{260.0f, -40.0f});
+  for (Vec2 off : {Vec2{-60, -50}, Vec2{70, 30}, Vec2{10, 90}, Vec2{150, -90}})
+    w->spawn_enemy(off.x > 100.0f ? "drone" : "skitter", w->_open_spot(at + off), true);
+  me->aim_dir = (at - me->position).normalized();
+  auto c = std::make_unique<CallIn>();
+  c->kind = kind;
+  c->by = me;
+  c->world = w;
+  c->dir = me->aim_dir;
+  c->position = at;
+  CallIn* added = w->actor_layer().add_child(std::move(c));
+  added->_t = static_cast<float>(CallIns::get_call(kind).delay) - 0.65f;
+}
+
 // The fight with every HUD readout busy: the alarm up, the Iron Roller after the mechs, a
 // hurt pilot with run upgrades and a radio line on show.
 void then_hud(Node* n, Game& game, const std::string&) {
@@ -179,7 +206,7 @@ struct ScratchHome {
 
 }  // namespace
 
-const std::array<Shot::Screen, 17> Shot::SCREENS = {{
+const std::array<Shot::Screen, 18> Shot::SCREENS = {{
     {"title", nullptr, no_arg, open_title, nullptr, 1.0},
     {"story", nullptr, no_arg, open_title, then_story, 7.0},
     {"settings", nullptr, no_arg, open_settings, nullptr, 1.0},
@@ -197,6 +224,7 @@ const std::array<Shot::Screen, 17> Shot::SCREENS = {{
     {"pick", "3 or 4", valid_count, open_first_mission, then_pick, 1.0},
     {"chips", nullptr, no_arg, open_first_mission, then_chips, 1.0},
     {"revive", nullptr, no_arg, open_first_mission, then_revive, 1.0},
+    {"callin", "call-in id", valid_callin, open_callin_map, then_callin, 1.0},
 }};
 
 std::string Shot::usage() {
