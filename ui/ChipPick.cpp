@@ -76,6 +76,8 @@ void ChipPick::open(Pilot* pilot, const std::vector<std::string>& choices) {
   if (!game || !_row) return;
   _pilot = pilot;
   _choices = choices;
+  // The pick takes from exactly what it shows, once.
+  if (pilot && !(world && world->net_mode == World::NET_CLIENT)) pilot->offered = choices;
 
   const bool ads = Ads::rewarded_available(game->data, false);
   _take_all->set_visible(ads && world && !world->ad_used() && _choices.size() > 1);
@@ -124,8 +126,7 @@ void ChipPick::pick(const std::string& id) {
     world->act("chip", Json::array({id}));
     world->say(fitted_line(id));
   } else if (Pilot* p = _pilot.get()) {
-    p->add_chip(id);
-    if (world) world->say(fitted_line(id));
+    if (p->pick_offered(id) && world) world->say(fitted_line(id));
   }
   _close();
 }
@@ -147,6 +148,7 @@ void ChipPick::take_all() {
       count = static_cast<int>(me->_choices.size());
     } else if (Pilot* p = me->_pilot.get()) {
       for (const std::string& id : me->_choices) count += p->add_chip(id) ? 1 : 0;
+      p->offered.clear();
     }
     w->say(text::fmt("Fitted all %d upgrades.", count));
     me->_close();

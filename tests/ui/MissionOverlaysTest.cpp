@@ -130,6 +130,18 @@ TEST_F(Overlays, APickForAPilotThatIsGoneFitsNothingAndStillCloses) {
   EXPECT_TRUE(said.empty());
 }
 
+TEST_F(Overlays, APickFitsOneOfWhatItShowedAndOnlyOnce) {
+  offer({"legs", "rapid"});
+  pick()->pick("legs");
+  EXPECT_EQ(pilot->chip_level("legs"), 1);
+  EXPECT_FALSE(pilot->pick_offered("rapid")) << "the offer is spent by the pick";
+  EXPECT_EQ(pilot->chip_level("rapid"), 0);
+
+  offer({"legs", "rapid"});
+  pick()->pick("shield");
+  EXPECT_EQ(pilot->chip_level("shield"), 0) << "an upgrade the pick never showed";
+}
+
 TEST_F(Overlays, PauseDoesNothingUnderThePickOrTheReviveOffer) {
   offer({"legs", "rapid"});
   tap(SDL_SCANCODE_ESCAPE);
