@@ -10,6 +10,8 @@
 #include "actors/MissionTask.hpp"
 #include "actors/Nest.hpp"
 #include "actors/Pilot.hpp"
+#include "actors/Bolt.hpp"
+#include "actors/Shell.hpp"
 #include "actors/Survivor.hpp"
 #include "engine/input/Input.hpp"
 #include "world/World.hpp"
@@ -29,7 +31,94 @@ void press_axis(Input& in, const char* neg, const char* pos, float v) {
     in.action_release(pos);
   }
 }
+// The way out of a circle about to be struck, weighted by how deep the mech stands in it.
+void flee_circle(Vec2 me, Vec2 centre, float r, float t, Vec2& escape, float& time_left) {
+  const Vec2 off = me - centre;
+  const float d = off.length();
+  if (d >= r) return;
+  escape += (d > 1.0f ? off / d : Vec2{1.0f, 0.0f}) * (1.0f + (r - d) / r);
+  time_left = std::min(time_left, t);
+}
+
+// The same for a lane from `from` to `to` of half-width `w`: out sideways, to the near side.
+void flee_lane(Vec2 me, Vec2 from, Vec2 to, float w, float t, Vec2& escape, float& time_left) {
+  const Vec2 axis = to - from;
+  const float len = axis.length();
+  if (len < 1.0f) return;
+  const Vec2 dir = axis / len;
+  const Vec2 off = me - from;
+  const float along = off.dot(dir);
+  if (along < -w || along > len + w) return;
+  const float side = off.cross(dir);
+  if (std::fabs(side) >= w) return;
+  const Vec2 out = dir.orthogonal() * (side >= 0.0f ? 1.0f : -1.0f);
+  escape += out * (1.0f + (w - std::fabs(side)) / w);
+  time_left = std::min(time_left, t);
+}
 }  // namespace
+
+Bot::Danger Bot::_danger(World& world, Pilot& me) const {
+  Danger out;
+  const Vec2 at = me.position;
+  const float body = me.radius;
+  constexpr float MARGIN = 18.0f;
+  for (const auto& child : world.actor_layer().children()) {
+    if (auto* shell = dynamic_cast<Shell*>(child.get())) {
+      if (!shell->landed())
+        flee_circle(at, shell->_to, Shell::RADIUS + body + MARGIN, shell->_dur - shell->_t, out.escape, out.time_left);
+    } else if (auto* bolt = dynamic_cast<Bolt*>(child.get())) {
+      // A shot on course for the mech within a short look ahead: step off its line.
+      if (bolt->from_pilot || bolt->gone()) continue;
+      const float speed = bolt->velocity.length();
+      if (speed < 1.0f) continue;
+      const Vec2 dir = bolt->velocity / speed;
+      const Vec2 off = at - bolt->position;
+      const float along = off.dot(dir);
+      if (along < 0.0f || along > speed * 0.35f) continue;
+      const float side = off.cross(dir);
+      const float w = body + bolt->radius + 6.0f;
+      if (std::fabs(side) >= w) continue;
+      const float weight = bolt->damage >= 15.0f ? 1.5f : 0.6f;
+      out.escape += dir.orthogonal() * (side >= 0.0f ? weight : -weight);
+      if (bolt->damage >= 15.0f) out.time_left = std::min(out.time_left, along / speed);
+    }
+  }
+  for (Enemy* e : world.living_enemies()) {
+    if (e->dead || e->_stun > 0.0f) continue;
+    const float wind = e->_windup;
+    const float lane = e->radius + body + MARGIN;
+    if (e->kind == "jugg" && wind > 0.0f) {
+      flee_circle(at, e->position, Enemy::SLAM_RADIUS + body + MARGIN, wind, out.escape, out.time_left);
+    } else if (e->kind == "leaper" && (wind > 0.0f || e->_leap_t > 0.0f)) {
+      flee_circle(at, e->_leap_to, Enemy::LEAP_RADIUS + body + MARGIN, wind + e->_leap_t, out.escape, out.time_left);
+    } else if ((e->kind == "brute" || e->kind == "boss") && (wind > 0.0f || e->_charge_t > 0.0f)) {
+      const float reach = Enemy::BRUTE_CHARGE_SPEED * (e->kind == "boss" ? Enemy::QUEEN_CHARGE_TIME : Enemy::BRUTE_CHARGE_TIME);
+      const Vec2 end = world.ray_end(e->position, e->position + e->_lock_dir * reach);
+      flee_lane(at, e->position, end, lane, wind, out.escape, out.time_left);
+    } else if (e->kind == "roller" && (wind > 0.0f || e->_charge_t > 0.0f)) {
+      const Vec2 end = world.ray_end(e->position, e->position + e->_lock_dir * Enemy::ROLL_SPEED * Enemy::ROLL_TIME);
+      flee_lane(at, e->position, end, lane, wind, out.escape, out.time_left);
+    } else if ((e->kind == "sentry" || e->kind == "sniper") && wind > 0.0f) {
+      flee_lane(at, e->position, e->_laser_end, body + 12.0f + MARGIN, wind, out.escape, out.time_left);
+    } else if (e->kind == "titan" && (wind > 0.0f || e->_charge_t > 0.0f)) {
+      // The beam sweeps one way: cross it into the part already swept rather than outrun it.
+      const Vec2 off = at - e->position;
+      if (off.length() > Enemy::TITAN_BEAM + body + MARGIN || !world.has_los(e->position, at)) continue;
+      const float swept = Enemy::TITAN_SWEEP_ARC * (1.0f - e->_charge_t / Enemy::TITAN_SWEEP_TIME);
+      const float beam = wind > 0.0f ? e->_sweep_from : e->_sweep_from + swept;
+      const float ahead = std::remainder(off.angle() - beam, 6.2831853f);
+      const float left = Enemy::TITAN_SWEEP_ARC - (wind > 0.0f ? 0.0f : swept);
+      if (ahead < -0.15f || ahead > left + 0.15f) continue;
+      const float rate = Enemy::TITAN_SWEEP_ARC / Enemy::TITAN_SWEEP_TIME;
+      const float t = wind + std::max(0.0f, ahead) / rate;
+      const Vec2 back = -Vec2::from_angle(off.angle() + 1.5707963f);
+      // Far from the beam, walk out of its reach; near it, dash through.
+      out.escape += t > DASH_WHEN + 0.1f ? off.normalized() : back * 2.0f;
+      out.time_left = std::min(out.time_left, t);
+    }
+  }
+  return out;
+}
 
 void Bot::_move(Vec2 dir) {
   Input& in = Input::current();
@@ -171,6 +260,9 @@ void Bot::step(World& world, float dt) {
   }
   Vec2 goal = _goal(world, *me);
   Vec2 move = _steer(world, *me, goal, dt);
+  bool dash = false;
+  bool melee = false;
+  bool special = false;
   if (foe) {
     const Vec2 to = foe->position - me->position;
     const float d = to.length();
@@ -200,25 +292,16 @@ void Bot::step(World& world, float dt) {
     } else if (foe->is_boss() || foe->alerted) {
       move = (move * 0.7f + side * 0.5f).normalized();
     }
-    const bool dash = !_dash_held && me->_dash_cd <= 0.0f && close;
-    _tap("dash", dash);
-    _dash_held = dash;
-    const bool hit = d < foe->radius + 60.0f && !_melee_held && !foe->is_boss();
-    _tap("melee", hit);
-    _melee_held = hit;
-    const bool special = !_special_held && me->zorvation_charge >= Pilot::MAX_CHARGE && foe->alerted;
-    _tap("zorvation", special);
-    _special_held = special;
+    dash = close;
+    melee = d < foe->radius + 60.0f && !foe->is_boss();
+    special = me->zorvation_charge >= Pilot::MAX_CHARGE && foe->alerted;
   } else {
     _aim({});
-    _tap("dash", false);
-    _tap("melee", false);
-    _tap("zorvation", false);
-    _dash_held = _melee_held = _special_held = false;
   }
-  // Work only counts inside the task's circle: fight from within it.
+  const Danger danger = _danger(world, *me);
+  // Work only counts inside the task's circle: fight from within it, unless something is about to land.
   MissionTask* task = world.current_task();
-  if (task && task->state == MissionTask::ACTIVE && !dynamic_cast<Nest*>(task) && me->hp >= 30.0f) {
+  if (!danger.any() && task && task->state == MissionTask::ACTIVE && !dynamic_cast<Nest*>(task) && me->hp >= 30.0f) {
     const float r = task->work_radius();
     const Vec2 off = me->position - task->position;
     if (off.length() < r + 60.0f) {
@@ -226,6 +309,21 @@ void Bot::step(World& world, float dt) {
       if (next.length() > r * 0.7f) move = (task->position - me->position).normalized();
     }
   }
+  if (danger.any()) {
+    // Out of the marked ground first; dash when walking would not make it in time.
+    const Vec2 way = danger.escape.normalized();
+    move = _clear(world, *me, way, way);
+    dash = danger.time_left < DASH_WHEN;
+  }
+  dash = dash && !_dash_held && me->_dash_cd <= 0.0f;
+  _tap("dash", dash);
+  _dash_held = dash;
+  melee = melee && !_melee_held;
+  _tap("melee", melee);
+  _melee_held = melee;
+  special = special && !_special_held;
+  _tap("zorvation", special);
+  _special_held = special;
   _move(move);
 }
 

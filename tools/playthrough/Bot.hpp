@@ -22,6 +22,7 @@ class Bot {
   static constexpr float WAIT_FOR_SURVIVOR = 260.0f;
   static constexpr float REPATH_TIME = 0.6f;
   static constexpr float POINT_NEAR = 28.0f;
+  static constexpr float DASH_WHEN = 0.3f;
 
   // `lose`: walk into the enemies without fighting back.
   explicit Bot(bool lose) : _lose(lose) {}
@@ -34,6 +35,13 @@ class Bot {
   Vec2 _steer(World& world, Pilot& me, Vec2 goal, float dt);
   Vec2 _clear(World& world, Pilot& me, Vec2 want, Vec2 fallback) const;
   Enemy* _threat(World& world, Pilot& me) const;
+  // What is about to hit the mech: the way out and the seconds left, none when it stands clear.
+  struct Danger {
+    Vec2 escape;
+    float time_left = 1e9f;
+    bool any() const { return !escape.is_zero_approx(); }
+  };
+  Danger _danger(World& world, Pilot& me) const;
   void _move(Vec2 dir);
   void _aim(Vec2 dir);
   void _tap(const char* action, bool on);

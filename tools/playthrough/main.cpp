@@ -126,10 +126,24 @@ int main(int argc, char** argv) {
   Bot bot(o.lose);
   const auto steps = static_cast<long>(o.minutes * 60.0 * SceneTree::PHYSICS_FPS);
   double seconds = 0.0;
+  float last_health = 0.0f;
   for (long s = 0; s < steps && !over && !tree.quit_requested(); ++s) {
     if (auto* w = dynamic_cast<World*>(router.current())) {
       bot.step(*w, static_cast<float>(SceneTree::FIXED_STEP));
       seconds = w->elapsed;
+      if (const Pilot* me = w->local_pilot(); o.trace && me) {
+        // Every hit taken, with what stood near, to see what the bot walks into.
+        const float health = me->hp + me->shield;
+        if (health < last_health - 0.5f) {
+          std::printf("  t=%.1f hit %.0f -> hp=%.0f shield=%.0f at=(%.0f,%.0f):", w->elapsed, last_health - health,
+                      me->hp, me->shield, me->position.x, me->position.y);
+          for (Enemy* e : w->living_enemies())
+            if (e->position.distance_to(me->position) < 500.0f)
+              std::printf(" %s@%.0f%s", e->kind.c_str(), e->position.distance_to(me->position), e->_windup > 0.0f ? "!" : "");
+          std::printf("\n");
+        }
+        last_health = health;
+      }
       if (o.trace && s % 120 == 0) {
         const Json st = w->objective_status();
         const Pilot* me = w->local_pilot();
