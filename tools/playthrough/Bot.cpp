@@ -1,6 +1,9 @@
 #include "tools/playthrough/Bot.hpp"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
 #include <cmath>
 #include <limits>
 
@@ -193,6 +196,36 @@ Enemy* Bot::_threat(World& world, Pilot& me) const {
   return best;
 }
 
+float Bot::_gap(const Enemy& e) {
+  // How near each kind may come before the mech gives ground: its reach and what it does up close.
+  static const std::array<std::pair<std::string_view, float>, 8> GAPS = {{{"skitter", 110.0f},
+                                                                         {"boss", BOSS_GAP + 40.0f},
+                                                                         {"titan", 420.0f},
+                                                                         {"brute", 250.0f},
+                                                                         {"jugg", 240.0f},
+                                                                         {"roller", 280.0f},
+                                                                         {"leaper", 160.0f},
+                                                                         {"mortar", 200.0f}}};
+  for (const auto& [kind, gap] : GAPS)
+    if (e.kind == kind) return gap + e.radius;
+  return KEEP_GAP + e.radius;
+}
+
+Vec2 Bot::_crowd(World& world, Pilot& me) const {
+  // Away from every awake enemy inside its gap, the nearer the harder; a hurt mech keeps wider.
+  const float wide = me.hp + me.shield < HURT ? 1.6f : 1.0f;
+  Vec2 push;
+  for (Enemy* e : world.living_enemies()) {
+    if (e->dead || !e->alerted) continue;
+    const float gap = _gap(*e) * wide;
+    const Vec2 off = me.position - e->position;
+    const float d = off.length();
+    if (d >= gap) continue;
+    push += (d > 1.0f ? off / d : Vec2{1.0f, 0.0f}) * ((gap - d) / gap);
+  }
+  return push;
+}
+
 Vec2 Bot::_clear(World& world, Pilot& me, Vec2 want, Vec2 fallback) const {
   // The way back must be open a little ahead, or the mech keeps to its path.
   for (const float turn : {0.0f, 0.6f, -0.6f, 1.2f, -1.2f}) {
@@ -270,25 +303,13 @@ void Bot::step(World& world, float dt) {
     const Vec2 away = (me->position - foe->position) / std::max(1.0f, d);
     const Vec2 side{-away.y, away.x};
     const bool close = d < TOO_CLOSE + foe->radius;
-    const float keep = (foe->is_boss() ? BOSS_GAP : KEEP_GAP) + foe->radius;
     const bool homing = world.extracting;
     if (homing) {
       // The ship is the way out: keep walking in and shoot on the way.
-    } else if (d < keep || me->hp < 45.0f) {
+    } else if (const Vec2 crowd = _crowd(world, *me); !crowd.is_zero_approx()) {
       // Give ground while shooting, sliding sideways so a wall does not pin the mech.
       const float lean = std::sin(world.elapsed * 1.3f) > 0.0f ? 0.6f : -0.6f;
-      Vec2 flee = away;
-      if (me->hp < 45.0f) {
-        // Hurt: away from every awake enemy near, not just the one in the sights.
-        for (Enemy* e : world.living_enemies()) {
-          const Vec2 off = me->position - e->position;
-          const float dist = off.length();
-          if (e->dead || !e->alerted || dist > 420.0f || dist < 1.0f) continue;
-          flee += off / dist * (420.0f - dist) / 420.0f;
-        }
-        flee = flee.length() > 0.01f ? flee.normalized() : away;
-      }
-      move = _clear(world, *me, (flee + side * lean).normalized(), move);
+      move = _clear(world, *me, (crowd.normalized() + side * lean).normalized(), move);
     } else if (foe->is_boss() || foe->alerted) {
       move = (move * 0.7f + side * 0.5f).normalized();
     }

@@ -23,6 +23,7 @@ class Bot {
   static constexpr float REPATH_TIME = 0.6f;
   static constexpr float POINT_NEAR = 28.0f;
   static constexpr float DASH_WHEN = 0.3f;
+  static constexpr float HURT = 60.0f;
 
   // `lose`: walk into the enemies without fighting back.
   explicit Bot(bool lose) : _lose(lose) {}
@@ -35,6 +36,8 @@ class Bot {
   Vec2 _steer(World& world, Pilot& me, Vec2 goal, float dt);
   Vec2 _clear(World& world, Pilot& me, Vec2 want, Vec2 fallback) const;
   Enemy* _threat(World& world, Pilot& me) const;
+  static float _gap(const Enemy& e);
+  Vec2 _crowd(World& world, Pilot& me) const;
   // What is about to hit the mech: the way out and the seconds left, none when it stands clear.
   struct Danger {
     Vec2 escape;
