@@ -157,7 +157,16 @@ Vec2 Bot::_goal(World& world, Pilot& me) const {
     const Vec2 target = world.objective_point();
     const Vec2 off = me.position - target;
     if (off.length() < 1.0f || !world.has_los(me.position, target)) return target;
-    return target + off.normalized() * std::min(off.length(), BOSS_GAP + 60.0f);
+    // Clear the escort before closing on the target.
+    if (_escort_near(world, me)) return me.position;
+    float angle = off.angle();
+    // The titan's back is soft: work round behind it a little at a time.
+    for (Enemy* e : world.living_enemies())
+      if (e->kind == "titan" && e->position.distance_to(target) < 40.0f) {
+        const float behind = (-e->face).angle();
+        angle += std::clamp(std::remainder(behind - angle, 6.2831853f), -0.7f, 0.7f);
+      }
+    return target + Vec2::from_angle(angle) * std::min(off.length(), BOSS_GAP + 60.0f);
   }
   // Bring whoever follows home before opening the next pod.
   if (world.extracting || !task || world.survivors_following() > 0) {
@@ -211,19 +220,55 @@ float Bot::_gap(const Enemy& e) {
   return KEEP_GAP + e.radius;
 }
 
-Vec2 Bot::_crowd(World& world, Pilot& me) const {
+Vec2 Bot::_crowd(World& world, Pilot& me, float at_least) const {
   // Away from every awake enemy inside its gap, the nearer the harder; a hurt mech keeps wider.
   const float wide = me.hp + me.shield < HURT ? 1.6f : 1.0f;
   Vec2 push;
   for (Enemy* e : world.living_enemies()) {
     if (e->dead || !e->alerted) continue;
-    const float gap = _gap(*e) * wide;
+    const float gap = std::max(at_least, _gap(*e) * wide);
     const Vec2 off = me.position - e->position;
     const float d = off.length();
     if (d >= gap) continue;
     push += (d > 1.0f ? off / d : Vec2{1.0f, 0.0f}) * ((gap - d) / gap);
   }
   return push;
+}
+
+bool Bot::_escort_near(World& world, Pilot& me) const {
+  for (Enemy* e : world.living_enemies())
+    if (!e->dead && e->alerted && !e->is_boss() && e->position.distance_to(me.position) < ESCORT_NEAR &&
+        world.has_los(me.position, e->position))
+      return true;
+  return false;
+}
+
+Vec2 Bot::_safe_spot(World& world, Pilot& me) const {
+  // A reachable spot a little off, as far from the awake enemies as can be and out of their sight.
+  Vec2 best = me.position;
+  float best_score = -1e9f;
+  for (int i = 0; i < 16; ++i) {
+    const Vec2 dir = Vec2::from_angle(6.2831853f * static_cast<float>(i) / 16.0f);
+    const Vec2 end = world.ray_end(me.position, me.position + dir * SAFE_REACH);
+    const float run = end.distance_to(me.position);
+    if (run < 80.0f) continue;
+    const Vec2 spot = me.position + dir * (run - me.radius - 8.0f);
+    float nearest = 1e9f;
+    int seen = 0;
+    for (Enemy* e : world.living_enemies()) {
+      if (e->dead || !e->alerted) continue;
+      const float d = e->position.distance_to(spot);
+      if (d > 700.0f) continue;
+      nearest = std::min(nearest, d);
+      if (world.has_los(e->position, spot)) ++seen;
+    }
+    const float score = std::min(nearest, 600.0f) - 60.0f * static_cast<float>(seen) + run * 0.2f;
+    if (score > best_score) {
+      best_score = score;
+      best = spot;
+    }
+  }
+  return best;
 }
 
 Vec2 Bot::_clear(World& world, Pilot& me, Vec2 want, Vec2 fallback) const {
@@ -292,6 +337,9 @@ void Bot::step(World& world, float dt) {
     return;
   }
   Vec2 goal = _goal(world, *me);
+  // Hurt with enemies about: fall back out of their sight until the shield is up again.
+  const bool hurt = me->hp + me->shield < HURT && !world.extracting && _crowd(world, *me, RETREAT_NEAR).length() > 0.0f;
+  if (hurt) goal = _safe_spot(world, *me);
   Vec2 move = _steer(world, *me, goal, dt);
   bool dash = false;
   bool melee = false;
@@ -306,6 +354,8 @@ void Bot::step(World& world, float dt) {
     const bool homing = world.extracting;
     if (homing) {
       // The ship is the way out: keep walking in and shoot on the way.
+    } else if (hurt) {
+      // The retreat's own way out.
     } else if (const Vec2 crowd = _crowd(world, *me); !crowd.is_zero_approx()) {
       // Give ground while shooting, sliding sideways so a wall does not pin the mech.
       const float lean = std::sin(world.elapsed * 1.3f) > 0.0f ? 0.6f : -0.6f;

@@ -24,6 +24,9 @@ class Bot {
   static constexpr float POINT_NEAR = 28.0f;
   static constexpr float DASH_WHEN = 0.3f;
   static constexpr float HURT = 60.0f;
+  static constexpr float RETREAT_NEAR = 420.0f;
+  static constexpr float SAFE_REACH = 320.0f;
+  static constexpr float ESCORT_NEAR = 380.0f;
 
   // `lose`: walk into the enemies without fighting back.
   explicit Bot(bool lose) : _lose(lose) {}
@@ -37,7 +40,9 @@ class Bot {
   Vec2 _clear(World& world, Pilot& me, Vec2 want, Vec2 fallback) const;
   Enemy* _threat(World& world, Pilot& me) const;
   static float _gap(const Enemy& e);
-  Vec2 _crowd(World& world, Pilot& me) const;
+  Vec2 _crowd(World& world, Pilot& me, float at_least = 0.0f) const;
+  bool _escort_near(World& world, Pilot& me) const;
+  Vec2 _safe_spot(World& world, Pilot& me) const;
   // What is about to hit the mech: the way out and the seconds left, none when it stands clear.
   struct Danger {
     Vec2 escape;
