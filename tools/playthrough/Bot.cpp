@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "actors/Cell.hpp"
@@ -34,56 +36,62 @@ void press_axis(Input& in, const char* neg, const char* pos, float v) {
     in.action_release(pos);
   }
 }
-// The way out of a circle about to be struck, weighted by how deep the mech stands in it.
-void flee_circle(Vec2 me, Vec2 centre, float r, float t, Vec2& escape, float& time_left) {
-  const Vec2 off = me - centre;
-  const float d = off.length();
-  if (d >= r) return;
-  escape += (d > 1.0f ? off / d : Vec2{1.0f, 0.0f}) * (1.0f + (r - d) / r);
-  time_left = std::min(time_left, t);
-}
-
-// The same for a lane from `from` to `to` of half-width `w`: out sideways, to the near side.
-void flee_lane(Vec2 me, Vec2 from, Vec2 to, float w, float t, Vec2& escape, float& time_left) {
+bool covers_lane(Vec2 p, Vec2 from, Vec2 to, float w) {
   const Vec2 axis = to - from;
   const float len = axis.length();
-  if (len < 1.0f) return;
+  if (len < 1.0f) return p.distance_to(from) < w;
   const Vec2 dir = axis / len;
-  const Vec2 off = me - from;
+  const Vec2 off = p - from;
   const float along = off.dot(dir);
-  if (along < -w || along > len + w) return;
-  const float side = off.cross(dir);
-  if (std::fabs(side) >= w) return;
-  const Vec2 out = dir.orthogonal() * (side >= 0.0f ? 1.0f : -1.0f);
-  escape += out * (1.0f + (w - std::fabs(side)) / w);
-  time_left = std::min(time_left, t);
+  return along >= -w && along <= len + w && std::fabs(off.cross(dir)) < w;
 }
 }  // namespace
 
-Bot::Danger Bot::_danger(World& world, Pilot& me) const {
-  Danger out;
-  const Vec2 at = me.position;
+bool Bot::Hazard::covers(Vec2 p) const {
+  switch (shape) {
+    case CIRCLE:
+      return p.distance_to(a) < r;
+    case LANE:
+      return covers_lane(p, a, b, r);
+    case SWEEP: {
+      // `b` holds the beam's angle now and the arc it has still to cross.
+      const Vec2 off = p - a;
+      if (off.length() > r) return false;
+      const float ahead = std::remainder(off.angle() - b.x, 6.2831853f);
+      return ahead > -0.2f && ahead < b.y + 0.2f;
+    }
+  }
+  return false;
+}
+
+float Bot::_exposure(const std::vector<Hazard>& hazards, Vec2 p, float* soonest) {
+  float sum = 0.0f;
+  for (const Hazard& h : hazards)
+    if (h.covers(p)) {
+      sum += h.weight;
+      if (soonest) *soonest = std::min(*soonest, h.t);
+    }
+  return sum;
+}
+
+std::vector<Bot::Hazard> Bot::_hazards(World& world, Pilot& me) const {
+  std::vector<Hazard> out;
   const float body = me.radius;
   constexpr float MARGIN = 18.0f;
   for (const auto& child : world.actor_layer().children()) {
     if (auto* shell = dynamic_cast<Shell*>(child.get())) {
       if (!shell->landed())
-        flee_circle(at, shell->_to, Shell::RADIUS + body + MARGIN, shell->_dur - shell->_t, out.escape, out.time_left);
+        out.push_back({Hazard::CIRCLE, shell->_to, {}, Shell::RADIUS + body + MARGIN, shell->_dur - shell->_t, 1.0f});
     } else if (auto* bolt = dynamic_cast<Bolt*>(child.get())) {
       // A shot on course for the mech within a short look ahead: step off its line.
       if (bolt->from_pilot || bolt->gone()) continue;
       const float speed = bolt->velocity.length();
       if (speed < 1.0f) continue;
-      const Vec2 dir = bolt->velocity / speed;
-      const Vec2 off = at - bolt->position;
-      const float along = off.dot(dir);
-      if (along < 0.0f || along > speed * 0.35f) continue;
-      const float side = off.cross(dir);
-      const float w = body + bolt->radius + 6.0f;
-      if (std::fabs(side) >= w) continue;
-      const float weight = bolt->damage >= 15.0f ? 1.5f : 0.6f;
-      out.escape += dir.orthogonal() * (side >= 0.0f ? weight : -weight);
-      if (bolt->damage >= 15.0f) out.time_left = std::min(out.time_left, along / speed);
+      const float along = (me.position - bolt->position).dot(bolt->velocity / speed);
+      if (along < 0.0f || along > speed * 0.4f) continue;
+      const bool heavy = bolt->damage >= 15.0f;
+      out.push_back({Hazard::LANE, bolt->position, bolt->position + bolt->velocity * 0.4f, body + bolt->radius + 6.0f,
+                     heavy ? along / speed : 9.0f, heavy ? 1.5f : 0.4f});
     }
   }
   for (Enemy* e : world.living_enemies()) {
@@ -91,35 +99,27 @@ Bot::Danger Bot::_danger(World& world, Pilot& me) const {
     const float wind = e->_windup;
     const float lane = e->radius + body + MARGIN;
     if (e->kind == "jugg" && wind > 0.0f) {
-      flee_circle(at, e->position, Enemy::SLAM_RADIUS + body + MARGIN, wind, out.escape, out.time_left);
+      out.push_back({Hazard::CIRCLE, e->position, {}, Enemy::SLAM_RADIUS + body + MARGIN, wind, 1.3f});
     } else if (e->kind == "leaper" && (wind > 0.0f || e->_leap_t > 0.0f)) {
-      flee_circle(at, e->_leap_to, Enemy::LEAP_RADIUS + body + MARGIN, wind + e->_leap_t, out.escape, out.time_left);
+      out.push_back({Hazard::CIRCLE, e->_leap_to, {}, Enemy::LEAP_RADIUS + body + MARGIN, wind + e->_leap_t, 1.0f});
     } else if ((e->kind == "brute" || e->kind == "boss") && (wind > 0.0f || e->_charge_t > 0.0f)) {
-      const float reach = Enemy::BRUTE_CHARGE_SPEED * (e->kind == "boss" ? Enemy::QUEEN_CHARGE_TIME : Enemy::BRUTE_CHARGE_TIME);
+      const bool queen = e->kind == "boss";
+      const float reach = Enemy::BRUTE_CHARGE_SPEED * (queen ? Enemy::QUEEN_CHARGE_TIME : Enemy::BRUTE_CHARGE_TIME);
       const Vec2 end = world.ray_end(e->position, e->position + e->_lock_dir * reach);
-      flee_lane(at, e->position, end, lane, wind, out.escape, out.time_left);
+      out.push_back({Hazard::LANE, e->position, end, lane, wind, queen ? 2.0f : 1.3f});
     } else if (e->kind == "roller" && (wind > 0.0f || e->_charge_t > 0.0f)) {
       const Vec2 end = world.ray_end(e->position, e->position + e->_lock_dir * Enemy::ROLL_SPEED * Enemy::ROLL_TIME);
-      flee_lane(at, e->position, end, lane, wind, out.escape, out.time_left);
+      out.push_back({Hazard::LANE, e->position, end, lane, wind, 1.5f});
     } else if ((e->kind == "sentry" || e->kind == "sniper") && wind > 0.0f) {
-      flee_lane(at, e->position, e->_laser_end, body + 12.0f + MARGIN, wind, out.escape, out.time_left);
+      out.push_back({Hazard::LANE, e->position, e->_laser_end, body + 12.0f + MARGIN, wind, 1.2f});
     } else if (e->kind == "titan" && (wind > 0.0f || e->_charge_t > 0.0f)) {
-      // The beam sweeps one way: cross it into the part already swept rather than outrun it.
-      const Vec2 off = at - e->position;
-      if (off.length() > Enemy::TITAN_BEAM + body + MARGIN || !world.has_los(e->position, at)) continue;
-      const float swept = Enemy::TITAN_SWEEP_ARC * (1.0f - e->_charge_t / Enemy::TITAN_SWEEP_TIME);
-      const float beam = wind > 0.0f ? e->_sweep_from : e->_sweep_from + swept;
-      const float ahead = std::remainder(off.angle() - beam, 6.2831853f);
-      const float left = Enemy::TITAN_SWEEP_ARC - (wind > 0.0f ? 0.0f : swept);
-      if (ahead < -0.15f || ahead > left + 0.15f) continue;
-      const float rate = Enemy::TITAN_SWEEP_ARC / Enemy::TITAN_SWEEP_TIME;
-      const float t = wind + std::max(0.0f, ahead) / rate;
-      const Vec2 back = -Vec2::from_angle(off.angle() + 1.5707963f);
-      // Far from the beam, walk out of its reach; near it, dash through.
-      out.escape += t > DASH_WHEN + 0.1f ? off.normalized() : back * 2.0f;
-      out.time_left = std::min(out.time_left, t);
+      const float swept = wind > 0.0f ? 0.0f : Enemy::TITAN_SWEEP_ARC * (1.0f - e->_charge_t / Enemy::TITAN_SWEEP_TIME);
+      out.push_back({Hazard::SWEEP, e->position, {e->_sweep_from + swept, Enemy::TITAN_SWEEP_ARC - swept},
+                     Enemy::TITAN_BEAM + body + MARGIN, wind, 1.5f});
     }
   }
+  // A wall between the mech and the source shields from most of these; the shells and slams
+  // land regardless, and a bolt stops at the wall on its own.
   return out;
 }
 
@@ -194,7 +194,8 @@ Enemy* Bot::_threat(World& world, Pilot& me) const {
     if (d > reach || (!e->alerted && d > reach * 0.75f)) continue;
     if (!world.has_los(me.position, e->position)) continue;
     // Whatever closes on a survivor comes first.
-    float score = d;
+    // A boss shrugs off fire from most sides: its escort comes first.
+    float score = e->is_boss() ? d * 1.5f + 200.0f : d;
     for (EnemyTarget* s : world.following_survivors())
       score = std::min(score, e->position.distance_to(s->position) * 0.5f);
     if (score < best_d) {
@@ -235,6 +236,15 @@ Vec2 Bot::_crowd(World& world, Pilot& me, float at_least) const {
   return push;
 }
 
+int Bot::_shooters(World& world, Pilot& me) const {
+  int n = 0;
+  for (Enemy* e : world.living_enemies())
+    if (!e->dead && e->alerted && e->position.distance_to(me.position) < RETREAT_NEAR &&
+        world.has_los(me.position, e->position))
+      ++n;
+  return n;
+}
+
 bool Bot::_escort_near(World& world, Pilot& me) const {
   for (Enemy* e : world.living_enemies())
     if (!e->dead && e->alerted && !e->is_boss() && e->position.distance_to(me.position) < ESCORT_NEAR &&
@@ -273,7 +283,7 @@ Vec2 Bot::_safe_spot(World& world, Pilot& me) const {
 
 Vec2 Bot::_clear(World& world, Pilot& me, Vec2 want, Vec2 fallback) const {
   // The way back must be open a little ahead, or the mech keeps to its path.
-  for (const float turn : {0.0f, 0.6f, -0.6f, 1.2f, -1.2f}) {
+  for (const float turn : {0.0f, 0.6f, -0.6f, 1.2f, -1.2f, 1.8f, -1.8f}) {
     const Vec2 d = want.rotated(turn);
     if (!world.is_wall(world.cell_of(me.position + d * 70.0f))) return d;
   }
@@ -338,8 +348,14 @@ void Bot::step(World& world, float dt) {
   }
   Vec2 goal = _goal(world, *me);
   // Hurt with enemies about: fall back out of their sight until the shield is up again.
-  const bool hurt = me->hp + me->shield < HURT && !world.extracting && _crowd(world, *me, RETREAT_NEAR).length() > 0.0f;
+  // It stays back until the shield is whole, not just out of the red.
+  // Shield gone under fire from several at once is a fight to leave, whatever the health.
+  if (me->hp + me->shield < HURT || (me->shield <= 0.0f && _shooters(world, *me) >= MOBBED)) _retreating = true;
+  if (me->shield >= me->max_shield() - 1.0f || world.extracting) _retreating = false;
+  const bool pressed = _crowd(world, *me, RETREAT_NEAR).length() > 0.0f;
+  const bool hurt = _retreating && pressed;
   if (hurt) goal = _safe_spot(world, *me);
+  else if (_retreating && !_escort_near(world, *me)) goal = me->position;
   Vec2 move = _steer(world, *me, goal, dt);
   bool dash = false;
   bool melee = false;
@@ -357,9 +373,16 @@ void Bot::step(World& world, float dt) {
     } else if (hurt) {
       // The retreat's own way out.
     } else if (const Vec2 crowd = _crowd(world, *me); !crowd.is_zero_approx()) {
-      // Give ground while shooting, sliding sideways so a wall does not pin the mech.
-      const float lean = std::sin(world.elapsed * 1.3f) > 0.0f ? 0.6f : -0.6f;
-      move = _clear(world, *me, (crowd.normalized() + side * lean).normalized(), move);
+      // Give ground while shooting, circling to the open side so a wall or corner does not pin the mech.
+      _side_t -= dt;
+      if (_side_t <= 0.0f) {
+        const float left = world.ray_end(me->position, me->position + side * 300.0f).distance_to(me->position);
+        const float right = world.ray_end(me->position, me->position - side * 300.0f).distance_to(me->position);
+        _side = left >= right ? 1.0f : -1.0f;
+        _side_t = 1.5f;
+      }
+      const Vec2 round = side * _side;
+      move = _clear(world, *me, (crowd.normalized() + round * 0.8f).normalized(), round);
     } else if (foe->is_boss() || foe->alerted) {
       move = (move * 0.7f + side * 0.5f).normalized();
     }
@@ -369,10 +392,12 @@ void Bot::step(World& world, float dt) {
   } else {
     _aim({});
   }
-  const Danger danger = _danger(world, *me);
+  const std::vector<Hazard> hazards = _hazards(world, *me);
+  float soonest = 1e9f;
+  const float here = _exposure(hazards, me->position, &soonest);
   // Work only counts inside the task's circle: fight from within it, unless something is about to land.
   MissionTask* task = world.current_task();
-  if (!danger.any() && task && task->state == MissionTask::ACTIVE && !dynamic_cast<Nest*>(task) && me->hp >= 30.0f) {
+  if (here <= 0.0f && !_retreating && _crowd(world, *me).length() < CROWDED && task && task->state == MissionTask::ACTIVE && !dynamic_cast<Nest*>(task) && me->hp >= 30.0f) {
     const float r = task->work_radius();
     const Vec2 off = me->position - task->position;
     if (off.length() < r + 60.0f) {
@@ -380,11 +405,38 @@ void Bot::step(World& world, float dt) {
       if (next.length() > r * 0.7f) move = (task->position - me->position).normalized();
     }
   }
-  if (danger.any()) {
-    // Out of the marked ground first; dash when walking would not make it in time.
-    const Vec2 way = danger.escape.normalized();
-    move = _clear(world, *me, way, way);
-    dash = danger.time_left < DASH_WHEN;
+  if (here > 0.0f) {
+    // Out of the marked ground first: the way that leaves the fewest strikes on the mech,
+    // walking if that clears it in time, else dashing.
+    const float walk = me->move_speed() * std::clamp(soonest, 0.15f, 0.6f);
+    const float dash_run = Pilot::DASH_SPEED * Pilot::DASH_TIME;
+    Vec2 best_walk = move, best_dash;
+    float walk_score = 1e9f, dash_score = 1e9f;
+    for (int i = 0; i < 16; ++i) {
+      const Vec2 dir = Vec2::from_angle(6.2831853f * static_cast<float>(i) / 16.0f);
+      // Ties go to the way the mech meant to go.
+      const float lean = -0.01f * dir.dot(move);
+      const Vec2 w = world.ray_end(me->position, me->position + dir * walk) - dir * 4.0f;
+      const float ws = _exposure(hazards, w) + lean + (w.distance_to(me->position) < walk * 0.5f ? 0.3f : 0.0f);
+      if (ws < walk_score) {
+        walk_score = ws;
+        best_walk = dir;
+      }
+      const Vec2 d = world.ray_end(me->position, me->position + dir * dash_run) - dir * 4.0f;
+      const float ds = _exposure(hazards, d) + lean;
+      if (ds < dash_score) {
+        dash_score = ds;
+        best_dash = dir;
+      }
+    }
+    const bool must_dash = soonest < DASH_WHEN && walk_score > 0.05f && dash_score < walk_score - 0.05f;
+    if (must_dash && me->_dash_cd <= 0.0f) {
+      move = best_dash;
+      dash = true;
+    } else {
+      move = best_walk;
+      dash = false;
+    }
   }
   dash = dash && !_dash_held && me->_dash_cd <= 0.0f;
   _tap("dash", dash);

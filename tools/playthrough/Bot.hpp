@@ -24,6 +24,8 @@ class Bot {
   static constexpr float POINT_NEAR = 28.0f;
   static constexpr float DASH_WHEN = 0.3f;
   static constexpr float HURT = 60.0f;
+  static constexpr float CROWDED = 0.5f;
+  static constexpr int MOBBED = 3;
   static constexpr float RETREAT_NEAR = 420.0f;
   static constexpr float SAFE_REACH = 320.0f;
   static constexpr float ESCORT_NEAR = 380.0f;
@@ -42,19 +44,29 @@ class Bot {
   static float _gap(const Enemy& e);
   Vec2 _crowd(World& world, Pilot& me, float at_least = 0.0f) const;
   bool _escort_near(World& world, Pilot& me) const;
+  int _shooters(World& world, Pilot& me) const;
   Vec2 _safe_spot(World& world, Pilot& me) const;
-  // What is about to hit the mech: the way out and the seconds left, none when it stands clear.
-  struct Danger {
-    Vec2 escape;
-    float time_left = 1e9f;
-    bool any() const { return !escape.is_zero_approx(); }
+  // Ground about to be struck: a circle, a lane or the titan's beam sweep, `t` seconds off.
+  struct Hazard {
+    enum Shape { CIRCLE, LANE, SWEEP } shape;
+    Vec2 a;
+    Vec2 b;
+    float r;
+    float t;
+    float weight;
+    bool covers(Vec2 p) const;
   };
-  Danger _danger(World& world, Pilot& me) const;
+  std::vector<Hazard> _hazards(World& world, Pilot& me) const;
+  // The summed weight of the hazards over `p`, with the soonest strike among them.
+  static float _exposure(const std::vector<Hazard>& hazards, Vec2 p, float* soonest = nullptr);
   void _move(Vec2 dir);
   void _aim(Vec2 dir);
   void _tap(const char* action, bool on);
 
   bool _lose = false;
+  bool _retreating = false;
+  float _side = 1.0f;
+  float _side_t = 0.0f;
   std::vector<Vec2> _path;
   Vec2 _path_goal;
   float _path_t = 0.0f;
