@@ -253,6 +253,24 @@ bool Bot::_escort_near(World& world, Pilot& me) const {
   return false;
 }
 
+Vec2 Bot::_fall_back(World& world, Pilot& me) const {
+  // Back the way it came, to the latest ground out of the enemies' sight and clear of them.
+  for (auto it = _trail.rbegin(); it != _trail.rend(); ++it) {
+    if (it->distance_to(me.position) < 200.0f) continue;
+    bool open = true;
+    for (Enemy* e : world.living_enemies()) {
+      if (e->dead || !e->alerted) continue;
+      const float d = e->position.distance_to(*it);
+      if (d < 260.0f || (d < 600.0f && world.has_los(e->position, *it))) {
+        open = false;
+        break;
+      }
+    }
+    if (open) return *it;
+  }
+  return _safe_spot(world, me);
+}
+
 Vec2 Bot::_safe_spot(World& world, Pilot& me) const {
   // A reachable spot a little off, as far from the awake enemies as can be and out of their sight.
   Vec2 best = me.position;
@@ -354,7 +372,11 @@ void Bot::step(World& world, float dt) {
   if (me->shield >= me->max_shield() - 1.0f || world.extracting) _retreating = false;
   const bool pressed = _crowd(world, *me, RETREAT_NEAR).length() > 0.0f;
   const bool hurt = _retreating && pressed;
-  if (hurt) goal = _safe_spot(world, *me);
+  if (_trail.empty() || _trail.back().distance_to(me->position) > TRAIL_STEP) {
+    _trail.push_back(me->position);
+    if (_trail.size() > TRAIL_KEEP) _trail.erase(_trail.begin());
+  }
+  if (hurt) goal = _fall_back(world, *me);
   else if (_retreating && !_escort_near(world, *me)) goal = me->position;
   Vec2 move = _steer(world, *me, goal, dt);
   bool dash = false;

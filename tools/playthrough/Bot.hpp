@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "engine/math/Vec2.hpp"
@@ -26,6 +27,8 @@ class Bot {
   static constexpr float HURT = 60.0f;
   static constexpr float CROWDED = 0.5f;
   static constexpr int MOBBED = 3;
+  static constexpr float TRAIL_STEP = 120.0f;
+  static constexpr std::size_t TRAIL_KEEP = 60;
   static constexpr float RETREAT_NEAR = 420.0f;
   static constexpr float SAFE_REACH = 320.0f;
   static constexpr float ESCORT_NEAR = 380.0f;
@@ -46,6 +49,7 @@ class Bot {
   bool _escort_near(World& world, Pilot& me) const;
   int _shooters(World& world, Pilot& me) const;
   Vec2 _safe_spot(World& world, Pilot& me) const;
+  Vec2 _fall_back(World& world, Pilot& me) const;
   // Ground about to be struck: a circle, a lane or the titan's beam sweep, `t` seconds off.
   struct Hazard {
     enum Shape { CIRCLE, LANE, SWEEP } shape;
@@ -68,6 +72,8 @@ class Bot {
   float _side = 1.0f;
   float _side_t = 0.0f;
   std::vector<Vec2> _path;
+  // Where the mech has been, latest last: the known way back.
+  std::vector<Vec2> _trail;
   Vec2 _path_goal;
   float _path_t = 0.0f;
   Vec2 _last_pos;
