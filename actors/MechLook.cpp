@@ -49,21 +49,24 @@ const MechLook::Act* MechLook::act(std::string_view name) {
 }
 
 std::shared_ptr<Texture> MechLook::tex(std::string_view file) {
+  // Keyed by the whole path, so a miss under one art root is not served under another.
   Caches& c = caches();
-  if (auto it = c.textures.find(file); it != c.textures.end()) return it->second;
-  std::shared_ptr<Texture> t = Texture::load(path_of(file));
+  const std::string path = path_of(file);
+  if (auto it = c.textures.find(path); it != c.textures.end()) return it->second;
+  std::shared_ptr<Texture> t = Texture::load(path);
   if (t) t->set_linear_filter(true);
-  c.textures.emplace(std::string(file), t);
+  c.textures.emplace(path, t);
   return t;
 }
 
 std::shared_ptr<const Image> MechLook::image(std::string_view file) {
   Caches& c = caches();
-  if (auto it = c.images.find(file); it != c.images.end()) return it->second;
+  const std::string path = path_of(file);
+  if (auto it = c.images.find(path); it != c.images.end()) return it->second;
   std::shared_ptr<const Image> img;
-  if (std::optional<Image> loaded = Image::load(path_of(file)); loaded && !loaded->empty())
+  if (std::optional<Image> loaded = Image::load(path); loaded && !loaded->empty())
     img = std::make_shared<const Image>(std::move(*loaded));
-  c.images.emplace(std::string(file), img);
+  c.images.emplace(path, img);
   return img;
 }
 

@@ -25,6 +25,7 @@
 #include "core/Game.hpp"
 #include "core/Main.hpp"
 #include "core/Net.hpp"
+#include "core/SoundBoard.hpp"
 #include "data/Maps.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/core/SceneTree.hpp"
@@ -94,6 +95,7 @@ struct GameRun {
       } else {
         renderer->place_camera(tree);
       }
+      MainLoop::trim_freed_memory();  // as the game's loop does after every frame
     }
   }
 };
@@ -146,16 +148,19 @@ void BM_HubMemory(benchmark::State& state) {
     run.main->show_hangar();
     run.frames(120, true);
     const double before = rss_mb();
+    const double music_before = static_cast<double>(run.game->sound().audio().device().music_bytes()) / (1024.0 * 1024.0);
     for (std::string_view id : Maps::ORDER) {
       run.main->start_mission(std::string(id));
       run.frames(300, true);
       run.main->show_hangar();
       run.frames(60, true);
     }
+    run.frames(120, true);  // the hub as settled as before: the last mission's track has faded out
     const double after = rss_mb();
+    const double music_after = static_cast<double>(run.game->sound().audio().device().music_bytes()) / (1024.0 * 1024.0);
 
-    std::printf("hub memory: %.1f MB before the six missions, %.1f MB after (%+.1f MB)\n", before, after,
-                after - before);
+    std::printf("hub memory: %.1f MB before the six missions, %.1f MB after (%+.1f MB); music decoded %.1f MB, then %.1f MB\n",
+                before, after, after - before, music_before, music_after);
     state.counters["before_mb"] = before;
     state.counters["after_mb"] = after;
   }

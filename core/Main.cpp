@@ -26,6 +26,7 @@ Main::Main(Game& game, Net& net, Screens screens, std::vector<std::string> args)
 Main::~Main() = default;
 
 Game& Main::game() const { return *_game; }
+Net* Main::net() const { return _net.get(); }
 
 void Main::enter_tree() {
   _game->mission_over.connect(this, [this](const Json&) { _on_mission_over(); });

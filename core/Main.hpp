@@ -53,6 +53,8 @@ class Main : public Node {
   Node* current() const { return _current.get(); }
   const MissionSetup& last_setup() const { return _last_setup; }
   Game& game() const;
+  // The co-op service; none only while the router is being torn down.
+  Net* net() const;
   float fade_alpha() const;
 
  protected:

@@ -10,8 +10,9 @@
 
 namespace zorvat {
 
-// The sound pool and the two music players over one device. Files are decoded once per path;
-// a missing one loads as -1, which plays as silence.
+// The sound pool and the two music players over one device. Each path is loaded once; a
+// missing file loads as -1, which plays as silence. Music keeps its id but is decoded again
+// for a play once no player held it (see MusicTracks).
 class Audio {
  public:
   static constexpr int DEFAULT_SOUND_PLAYERS = 14;

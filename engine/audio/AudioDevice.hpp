@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,8 @@ class AudioDevice {
   virtual void set_sound_volume(int channel, int volume) = 0;
   virtual bool is_sound_playing(int channel) const = 0;
 
+  // A track stays decoded only while a stream plays it (or from its load until music next
+  // starts or stops); a later play decodes it again.
   virtual int load_music(const std::string& path) = 0;
   // Starts a track from its beginning on stream 0 or 1.
   virtual void play_music(int stream, int music, bool loop) = 0;
@@ -35,6 +38,9 @@ class AudioDevice {
   virtual void set_music_gain(int stream, float gain) = 0;  // linear, 1 = as recorded
   virtual void set_music_pitch(int stream, float pitch) = 0;
   virtual bool is_music_playing(int stream) const = 0;
+  virtual bool is_music_decoded(int music) const = 0;
+  // Bytes of decoded music held now.
+  virtual std::size_t music_bytes() const = 0;
 };
 
 }  // namespace zorvat

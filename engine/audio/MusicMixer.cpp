@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zorvat {
 
 void MusicMixer::play(int stream, Pcm pcm, bool loop) {
   if (!valid(stream)) return;
+  Pcm old;  // freed after the lock is let go, so the device thread never waits on it
   std::lock_guard g(_lock);
   Stream& s = _streams[stream];
-  s.pcm = std::move(pcm);
+  old = std::exchange(s.pcm, std::move(pcm));
   s.pos = 0.0;
   s.loop = loop;
   s.playing = s.pcm && s.pcm->size() >= static_cast<std::size_t>(_channels);
@@ -17,8 +19,10 @@ void MusicMixer::play(int stream, Pcm pcm, bool loop) {
 
 void MusicMixer::stop(int stream) {
   if (!valid(stream)) return;
+  Pcm old;
   std::lock_guard g(_lock);
   _streams[stream].playing = false;
+  old = std::move(_streams[stream].pcm);
   _streams[stream].pcm.reset();
 }
 

@@ -17,6 +17,7 @@ class MusicMixer {
   explicit MusicMixer(int channels) : _channels(channels < 1 ? 1 : channels) {}
 
   int channels() const { return _channels; }
+  // Both let go of the stream's samples; the mixer holds them only while the stream has them.
   void play(int stream, Pcm pcm, bool loop);
   void stop(int stream);
   void set_gain(int stream, float gain);

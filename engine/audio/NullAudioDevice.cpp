@@ -1,6 +1,9 @@
 #include "engine/audio/NullAudioDevice.hpp"
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace zorvat {
 
@@ -12,16 +15,22 @@ bool is_file(const std::string& path) {
 }
 }  // namespace
 
+NullAudioDevice::NullAudioDevice(int sound_channels)
+    : _channels(sound_channels < 0 ? 0 : sound_channels), _music([](const std::string& path) -> MusicMixer::Pcm {
+        if (!is_file(path)) return nullptr;
+        return std::make_shared<const std::vector<std::int16_t>>();
+      }) {}
+
 int NullAudioDevice::load_sound(const std::string& path) {
   if (!is_file(path)) return -1;
   _sounds.push_back(path);
   return static_cast<int>(_sounds.size()) - 1;
 }
 
-int NullAudioDevice::load_music(const std::string& path) {
-  if (!is_file(path)) return -1;
-  _music.push_back(path);
-  return static_cast<int>(_music.size()) - 1;
-}
+int NullAudioDevice::load_music(const std::string& path) { return _music.load(path); }
+
+void NullAudioDevice::play_music(int stream, int music, bool) { _music.play(stream, music); }
+
+void NullAudioDevice::stop_music(int stream) { _music.stop(stream); }
 
 }  // namespace zorvat

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.hpp"
+#include "engine/audio/MusicTracks.hpp"
 
 namespace zorvat {
 
@@ -10,7 +11,7 @@ namespace zorvat {
 // (a headless test, a machine without one) behaves as it would with one.
 class NullAudioDevice : public AudioDevice {
  public:
-  explicit NullAudioDevice(int sound_channels) : _channels(sound_channels < 0 ? 0 : sound_channels) {}
+  explicit NullAudioDevice(int sound_channels);
 
   std::string_view backend() const override { return "null"; }
   int channel_count() const override { return _channels; }
@@ -21,23 +22,25 @@ class NullAudioDevice : public AudioDevice {
   void set_sound_volume(int, int) override {}
   bool is_sound_playing(int) const override { return false; }
 
+  // Music is "decoded" to no samples, but held and let go as on a real device.
   int load_music(const std::string& path) override;
-  void play_music(int, int, bool) override {}
-  void stop_music(int) override {}
+  void play_music(int stream, int music, bool loop) override;
+  void stop_music(int stream) override;
   void set_music_gain(int, float) override {}
   void set_music_pitch(int, float) override {}
   bool is_music_playing(int) const override { return false; }
+  bool is_music_decoded(int music) const override { return _music.is_decoded(music); }
+  std::size_t music_bytes() const override { return _music.decoded_bytes(); }
 
  protected:
   bool valid_channel(int c) const { return c >= 0 && c < _channels; }
   static bool valid_stream(int s) { return s >= 0 && s < MUSIC_STREAMS; }
   int sound_count() const { return static_cast<int>(_sounds.size()); }
-  int music_count() const { return static_cast<int>(_music.size()); }
 
  private:
   int _channels;
   std::vector<std::string> _sounds;
-  std::vector<std::string> _music;
+  MusicTracks _music;
 };
 
 }  // namespace zorvat

@@ -26,11 +26,13 @@ bool RecordingAudioDevice::is_sound_playing(int channel) const {
 
 void RecordingAudioDevice::play_music(int stream, int music, bool loop) {
   _calls.push_back({"play_music", stream, music, 0.0f, 1.0f, loop});
-  if (valid_stream(stream) && music >= 0 && music < music_count()) _music_playing[stream] = true;
+  NullAudioDevice::play_music(stream, music, loop);
+  if (valid_stream(stream)) _music_playing[stream] = is_music_decoded(music);
 }
 
 void RecordingAudioDevice::stop_music(int stream) {
   _calls.push_back({"stop_music", stream});
+  NullAudioDevice::stop_music(stream);
   if (valid_stream(stream)) _music_playing[stream] = false;
 }
 

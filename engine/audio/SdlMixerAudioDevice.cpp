@@ -46,14 +46,15 @@ SdlMixerAudioDevice::SdlMixerAudioDevice(int sound_channels, int freq, Uint16 fo
       _freq(freq),
       _format(format),
       _out_channels(channels),
-      _mixer(channels) {}
+      _mixer(channels),
+      _music(&SdlMixerAudioDevice::decode_music) {}
 
 SdlMixerAudioDevice::~SdlMixerAudioDevice() {
   Mix_HookMusic(nullptr, nullptr);
   Mix_HaltChannel(-1);
   for (auto& s : _sounds) {
     Mix_FreeChunk(s.chunk);
-    for (auto& [bucket, c] : s.pitched) Mix_FreeChunk(c);
+    for (auto& [bucket, p] : s.pitched) Mix_FreeChunk(p.chunk);
   }
   Mix_CloseAudio();
   Mix_Quit();
@@ -80,7 +81,10 @@ Mix_Chunk* SdlMixerAudioDevice::chunk_for(Sound& s, float pitch) {
   int bucket = pitch_bucket(pitch);
   if (bucket == pitch_bucket(1.0f)) return s.chunk;
   auto it = s.pitched.find(bucket);
-  if (it != s.pitched.end()) return it->second;
+  if (it != s.pitched.end()) {
+    it->second.used = ++_pitched_uses;
+    return it->second.chunk;
+  }
   // Played faster means read as if it had been recorded at a higher rate.
   int from_rate = static_cast<int>(std::lround(_freq * (bucket * PITCH_STEP)));
   SDL_AudioStream* st = SDL_NewAudioStream(_format, static_cast<Uint8>(_out_channels), from_rate, _format,
@@ -106,8 +110,30 @@ Mix_Chunk* SdlMixerAudioDevice::chunk_for(Sound& s, float pitch) {
   }
   SDL_FreeAudioStream(st);
   if (!out) return s.chunk;
-  s.pitched[bucket] = out;
+  s.pitched[bucket] = {out, ++_pitched_uses};
+  trim_pitched(out);
   return out;
+}
+
+bool SdlMixerAudioDevice::is_playing_chunk(const Mix_Chunk* c) const {
+  for (int ch = 0; ch < _sound_channels; ++ch)
+    if (Mix_Playing(ch) && Mix_GetChunk(ch) == c) return true;
+  return false;
+}
+
+void SdlMixerAudioDevice::trim_pitched(const Mix_Chunk* keep) {
+  while (pitched_bytes() > PITCHED_BYTES) {
+    std::map<int, Pitched>* from = nullptr;
+    std::map<int, Pitched>::iterator oldest;
+    for (Sound& s : _sounds)
+      for (auto it = s.pitched.begin(); it != s.pitched.end(); ++it) {
+        if (it->second.chunk == keep || is_playing_chunk(it->second.chunk)) continue;
+        if (!from || it->second.used < oldest->second.used) from = &s.pitched, oldest = it;
+      }
+    if (!from) return;  // all that is left is playing
+    Mix_FreeChunk(oldest->second.chunk);
+    from->erase(oldest);
+  }
 }
 
 void SdlMixerAudioDevice::play_sound(int channel, int sound, int volume, float pitch) {
@@ -129,28 +155,39 @@ bool SdlMixerAudioDevice::is_sound_playing(int channel) const {
   return channel >= 0 && channel < _sound_channels && Mix_Playing(channel) != 0;
 }
 
-int SdlMixerAudioDevice::load_music(const std::string& path) {
-  if (!is_file(path)) return -1;
+MusicMixer::Pcm SdlMixerAudioDevice::decode_music(const std::string& path) {
+  if (!is_file(path)) return nullptr;
   // Decoded whole to the device's format: a two-minute track is about 20 MB, and looping or
   // cross-fading it is then a matter of reading an array.
   Mix_Chunk* c = Mix_LoadWAV(path.c_str());
   if (!c) {
     std::fprintf(stderr, "audio: cannot decode %s: %s\n", path.c_str(), Mix_GetError());
-    return -1;
+    return nullptr;
   }
   auto pcm = std::make_shared<std::vector<std::int16_t>>(c->alen / sizeof(std::int16_t));
   std::memcpy(pcm->data(), c->abuf, pcm->size() * sizeof(std::int16_t));
   Mix_FreeChunk(c);
-  _music.push_back(std::move(pcm));
-  return static_cast<int>(_music.size()) - 1;
+  return pcm;
 }
+
+int SdlMixerAudioDevice::load_music(const std::string& path) { return _music.load(path); }
 
 void SdlMixerAudioDevice::play_music(int stream, int music, bool loop) {
-  if (music < 0 || music >= static_cast<int>(_music.size())) return;
-  _mixer.play(stream, _music[static_cast<std::size_t>(music)], loop);
+  if (stream < 0 || stream >= MUSIC_STREAMS) return;
+  // The mixer takes the new samples before the old ones are let go; a track the other stream
+  // still plays (or fades out) stays decoded.
+  MusicMixer::Pcm pcm = _music.play(stream, music);
+  if (pcm) {
+    _mixer.play(stream, std::move(pcm), loop);
+  } else {
+    _mixer.stop(stream);
+  }
 }
 
-void SdlMixerAudioDevice::stop_music(int stream) { _mixer.stop(stream); }
+void SdlMixerAudioDevice::stop_music(int stream) {
+  _mixer.stop(stream);
+  _music.stop(stream);
+}
 void SdlMixerAudioDevice::set_music_gain(int stream, float gain) { _mixer.set_gain(stream, gain); }
 void SdlMixerAudioDevice::set_music_pitch(int stream, float pitch) { _mixer.set_pitch(stream, pitch); }
 bool SdlMixerAudioDevice::is_music_playing(int stream) const { return _mixer.is_playing(stream); }
@@ -158,6 +195,13 @@ bool SdlMixerAudioDevice::is_music_playing(int stream) const { return _mixer.is_
 const Mix_Chunk* SdlMixerAudioDevice::chunk(int sound, float pitch) {
   if (sound < 0 || sound >= static_cast<int>(_sounds.size())) return nullptr;
   return chunk_for(_sounds[static_cast<std::size_t>(sound)], pitch);
+}
+
+std::size_t SdlMixerAudioDevice::pitched_bytes() const {
+  std::size_t n = 0;
+  for (const auto& s : _sounds)
+    for (const auto& [bucket, p] : s.pitched) n += p.chunk->alen;
+  return n;
 }
 
 int SdlMixerAudioDevice::pitched_chunk_count() const {

@@ -31,6 +31,21 @@ void MainLoop::return_freed_memory() {
 #endif
 }
 
+bool MainLoop::trim_freed_memory() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+  static std::size_t free_after_trim = 0;
+  const std::size_t free_now = mallinfo2().fordblks;
+  // Reused holes lower the mark, so only what was freed since counts.
+  free_after_trim = std::min(free_after_trim, free_now);
+  if (free_now < free_after_trim + TRIM_BYTES) return false;
+  malloc_trim(0);
+  free_after_trim = mallinfo2().fordblks;
+  return true;
+#else
+  return false;
+#endif
+}
+
 MainLoop::~MainLoop() {
   _renderer.reset();
   if (_window) SDL_DestroyWindow(_window);
@@ -120,6 +135,7 @@ bool MainLoop::iterate() {
     }
   }
   if (drawn) _renderer->present();
+  trim_freed_memory();
   if (last) {
     if (_tree.quit_requested() && _exit_code == 0) _exit_code = _tree.exit_code();
     _running = false;

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,6 +33,11 @@ class MainLoop {
   // Freed pictures and buffers go back to the system instead of staying in the heap, so
   // memory comes down when a mission ends. The constructor calls it; tools may too.
   static void return_freed_memory();
+  // glibc gives back only the top of its heap by itself; the many small blocks a mission frees
+  // leave holes below it that stay resident. Once TRIM_BYTES more lie free than after the last
+  // call, this hands them back (true when it did). Cheap otherwise: the loop calls it each frame.
+  static bool trim_freed_memory();
+  static constexpr std::size_t TRIM_BYTES = 4u << 20;
 
   // Starts SDL video and opens the window and renderer; false with a message in error().
   bool open(const Window& window);

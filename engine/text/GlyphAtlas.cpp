@@ -30,6 +30,7 @@ GlyphAtlas::Page* GlyphAtlas::page_for(int width, int height) {
     if (p.x + width + PAD <= p.size && p.y + height + PAD <= p.size) return &p;
   }
   Page p;
+  if (!_pages.empty()) p.size = std::min(_pages.back().size * 2, PAGE_PIXELS);
   while (p.size < width + PAD || p.size < height + PAD) p.size *= 2;
   if (p.size > 4096) return nullptr;
   std::vector<std::uint8_t> clear(static_cast<std::size_t>(p.size) * static_cast<std::size_t>(p.size) * 4, 0);
@@ -38,6 +39,12 @@ GlyphAtlas::Page* GlyphAtlas::page_for(int width, int height) {
   p.texture->set_linear_filter(true);
   _pages.push_back(std::move(p));
   return &_pages.back();
+}
+
+std::size_t GlyphAtlas::page_bytes() const {
+  std::size_t n = 0;
+  for (const Page& p : _pages) n += static_cast<std::size_t>(p.size) * static_cast<std::size_t>(p.size) * 4;
+  return n;
 }
 
 GlyphAtlas::Slot GlyphAtlas::add(const std::uint8_t* rgba, int width, int height, int stride) {

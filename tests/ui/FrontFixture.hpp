@@ -75,10 +75,11 @@ class FrontFixture : public ::testing::Test {
     rec = play_on_recorder(*game, dir.string());
   }
 
-  // The router with the given title, settings and co-op factories (`real<T>()`), stubs for the rest.
+  // The router with the given title, settings, co-op and debrief factories (`real<T>()`), stubs for the rest.
   void make_main(std::function<std::unique_ptr<Node>(Main&)> title,
                  std::function<std::unique_ptr<Node>(Main&)> settings,
-                 std::function<std::unique_ptr<Node>(Main&)> coop = nullptr) {
+                 std::function<std::unique_ptr<Node>(Main&)> coop = nullptr,
+                 std::function<std::unique_ptr<Node>(Main&)> debrief = nullptr) {
     if (!game) make_game();
     net = tree.root()->make_child<Net>();
     Main::Screens s;
@@ -87,7 +88,7 @@ class FrontFixture : public ::testing::Test {
     s.settings = settings ? std::move(settings) : stub("settings");
     s.hangar = stub("hangar");
     s.coop = coop ? std::move(coop) : stub("coop");
-    s.debrief = stub("debrief");
+    s.debrief = debrief ? std::move(debrief) : stub("debrief");
     s.world = [](Main&, const MissionSetup& setup) {
       auto w = std::make_unique<Stub>("world");
       w->setup = setup;

@@ -42,6 +42,8 @@ class FxFixture : public testing::Test {
     tree.root()->make_child<InputStepper>(input);
     game = tree.root()->add_child(std::make_unique<Game>(std::make_unique<NullWebBridge>(), ""));
     game->seed_override = 4242;
+    // The pilot stands in the room at once, not in a delivery that keeps it out of harm.
+    game->data.set("intro", false);
     game->say.connect([this](const std::string& line) { said.push_back(line); });
   }
   void TearDown() override { Input::reset_current(); }

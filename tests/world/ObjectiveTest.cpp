@@ -133,6 +133,8 @@ TEST_F(MissionFlow, TheFirstMissionTipsRunAfterTheBriefAndStopWithTheMission) {
   for (const bool end_early : {true, false}) {
     SCOPED_TRACE(end_early);
     game->data.set("tips_seen", false);
+    // Only the first-mission tips are counted: the call-in tip, due at 14 s, is already heard.
+    game->data.record("tips")["callin"] = true;
     said.clear();
     mission("earth_01", yard_with_evac());
     ASSERT_FALSE(said.empty());
@@ -141,7 +143,7 @@ TEST_F(MissionFlow, TheFirstMissionTipsRunAfterTheBriefAndStopWithTheMission) {
     EXPECT_EQ(said.size(), brief + 1);
     if (end_early) world->end_mission(false);
     seconds(30.0);
-    EXPECT_EQ(said.size(), brief + (end_early ? 1 : 5));
+    EXPECT_EQ(said.size(), brief + (end_early ? 1 : 5)) << testing::PrintToString(said);
     EXPECT_EQ(game->data.get_bool("tips_seen", false), !end_early);
     if (!end_early) {
       EXPECT_EQ(said.back().rfind("OVERCLOCK fills", 0), 0u) << said.back();

@@ -54,6 +54,13 @@ void open_title(Main& m, const std::string&) { m.show_title(); }
 void open_settings(Main& m, const std::string&) { m.show_settings(); }
 void open_hub(Main& m, const std::string&) { m.show_hangar(); }
 void open_coop(Main& m, const std::string&) { m.show_coop(); }
+// A won mission's booked result, as the router hands it to the debrief after the mission ends.
+void open_debrief(Main& m, const std::string&) {
+  Game& game = m.game();
+  game.last_result = Json{{"victory", true}, {"map", "earth_02"}, {"threat", 4}, {"time", 312.0},
+                          {"relays", 3},     {"kills", 57},       {"takedowns", 4}, {"credits", 540}};
+  game.mission_over.emit(game.last_result);
+}
 void open_mission(Main& m, const std::string& id) {
   if (id == "training")
     m.start_training();
@@ -110,7 +117,7 @@ struct ScratchHome {
 
 }  // namespace
 
-const std::array<Shot::Screen, 11> Shot::SCREENS = {{
+const std::array<Shot::Screen, 12> Shot::SCREENS = {{
     {"title", nullptr, no_arg, open_title, nullptr, 1.0},
     {"story", nullptr, no_arg, open_title, then_story, 7.0},
     {"settings", nullptr, no_arg, open_settings, nullptr, 1.0},
@@ -122,6 +129,7 @@ const std::array<Shot::Screen, 11> Shot::SCREENS = {{
     {"mission", "map id", valid_map, open_mission, nullptr, 2.0},
     {"coop", nullptr, no_arg, open_coop, nullptr, 1.0},
     {"fight", "map id", valid_map, open_mission, then_fight, 1.0},
+    {"debrief", nullptr, no_arg, open_debrief, nullptr, 2.0},
 }};
 
 std::string Shot::usage() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "engine/audio/Audio.hpp"
 #include "engine/audio/Decibels.hpp"
 #include "engine/audio/MusicMixer.hpp"
+#include "engine/audio/MusicTracks.hpp"
 #include "engine/audio/RecordingAudioDevice.hpp"
 #include "engine/audio/SdlMixerAudioDevice.hpp"
 #include "engine/core/SceneTree.hpp"
@@ -38,6 +40,12 @@ std::string write_wav(const std::string& name, int rate, int frames, std::int16_
 
 std::string missing_path() {
   return (std::filesystem::temp_directory_path() / "zorvat_audio_test" / "no_such_sound.wav").string();
+}
+
+// SDL_mixer opens only on the dummy driver here: tests of the real device need it.
+bool on_dummy_driver() {
+  const char* env = std::getenv("SDL_AUDIODRIVER");
+  return env && std::string(env) == "dummy";
 }
 
 MusicMixer::Pcm mono(std::vector<std::int16_t> v) { return std::make_shared<std::vector<std::int16_t>>(std::move(v)); }
@@ -71,8 +79,7 @@ TEST(AudioDevice, FallsBackToTheNullDeviceWhenNoDriverOpens) {
 }
 
 TEST(AudioDevice, DummyDriverOpensTheMixerOnceAtATime) {
-  const char* env = std::getenv("SDL_AUDIODRIVER");
-  if (!env || std::string(env) != "dummy") GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy, as ctest sets";
+  if (!on_dummy_driver()) GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy, as ctest sets";
   auto first = AudioDevice::open(14);
   EXPECT_EQ(first->backend(), "sdl_mixer");
   auto second = AudioDevice::open(14);
@@ -82,8 +89,7 @@ TEST(AudioDevice, DummyDriverOpensTheMixerOnceAtATime) {
 }
 
 TEST(SdlMixerAudioDevice, PitchResamplesAndCachesPerBucket) {
-  const char* env = std::getenv("SDL_AUDIODRIVER");
-  if (!env || std::string(env) != "dummy") GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy, as ctest sets";
+  if (!on_dummy_driver()) GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy, as ctest sets";
   auto d = SdlMixerAudioDevice::open(4, nullptr);
   ASSERT_TRUE(d);
   int s = d->load_sound(write_wav("pitch.wav", 44100, 4410));
@@ -207,4 +213,110 @@ TEST(MusicMixer, AStreamFadedToSilenceKeepsItsPlace) {
   EXPECT_TRUE(m.is_playing(0));
   m.mix(out.data(), 80);  // 110 frames into a 100-frame loop
   EXPECT_NEAR(m.position(0), 10.0, 1e-9);
+}
+
+TEST(MusicTracks, HoldsOnlyWhatTheStreamsPlayAndDecodesAgainLater) {
+  // Each path decodes to as many samples as its name is long, so sizes tell tracks apart.
+  std::vector<std::string> decoded;
+  bool fail = false;
+  MusicTracks tracks([&](const std::string& path) -> MusicMixer::Pcm {
+    if (fail || path == "bad") return nullptr;
+    decoded.push_back(path);
+    return std::make_shared<const std::vector<std::int16_t>>(path.size(), 1);
+  });
+  EXPECT_EQ(tracks.load("bad"), -1);
+  const int a = tracks.load("aaaa"), b = tracks.load("bbbbbbbb"), c = tracks.load("cc");
+  ASSERT_EQ(tracks.count(), 3);
+  EXPECT_EQ(decoded.size(), 3u);
+  EXPECT_EQ(tracks.decoded_bytes(), 2u * (4 + 8 + 2)) << "fresh loads wait for their play";
+
+  ASSERT_TRUE(tracks.play(0, a));
+  EXPECT_EQ(tracks.decoded_bytes(), 2u * 4) << "loads no stream took are let go";
+  EXPECT_EQ(decoded.size(), 3u) << "a fresh load is played without decoding again";
+
+  // A cross-fade: b comes in on stream 1 while a fades out on stream 0.
+  ASSERT_TRUE(tracks.play(1, b));
+  EXPECT_TRUE(tracks.is_decoded(a));
+  EXPECT_EQ(tracks.decoded_bytes(), 2u * (4 + 8));
+  // Back to a before its fade ended: the stream still had it, so nothing is decoded.
+  ASSERT_TRUE(tracks.play(0, a));
+  EXPECT_EQ(decoded.size(), 4u) << "only b was decoded again";
+  tracks.stop(1);
+  EXPECT_FALSE(tracks.is_decoded(b));
+  EXPECT_EQ(tracks.decoded_bytes(), 2u * 4);
+
+  // Replacing a stream's track lets the old one go.
+  ASSERT_TRUE(tracks.play(0, c));
+  EXPECT_FALSE(tracks.is_decoded(a));
+  EXPECT_EQ(tracks.decoded_bytes(), 2u * 2);
+  tracks.stop(0);
+  EXPECT_EQ(tracks.decoded_bytes(), 0u);
+
+  // A file that no longer decodes, an unknown id or stream: nothing held, nothing played.
+  fail = true;
+  EXPECT_EQ(tracks.play(0, a), nullptr);
+  EXPECT_EQ(tracks.play(0, 7), nullptr);
+  EXPECT_EQ(tracks.play(5, c), nullptr);
+  EXPECT_EQ(tracks.decoded_bytes(), 0u);
+  fail = false;
+  ASSERT_TRUE(tracks.play(1, a));
+  EXPECT_EQ(tracks.decoded_bytes(), 2u * 4) << "a later play that decodes plays again";
+}
+
+TEST(SdlMixerAudioDevice, SwitchingThroughEveryTrackHoldsOnlyTheTwoCurrent) {
+  if (!on_dummy_driver()) GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy, as ctest sets";
+  auto opened = SdlMixerAudioDevice::open(1, nullptr);
+  ASSERT_TRUE(opened);
+  SdlMixerAudioDevice* d = opened.get();
+  Audio audio(std::move(opened), 1);
+  // Four tracks of different lengths; the device mixes them on its own thread meanwhile.
+  std::vector<int> ids;
+  for (int i = 0; i < 4; ++i)
+    ids.push_back(audio.load_music(write_wav("switch" + std::to_string(i) + ".wav", 44100, 20000 * (i + 1))));
+  for (int id : ids) ASSERT_GE(id, 0);
+  // What each holds decoded, alone.
+  std::vector<std::size_t> size(ids.size());
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    audio.music_player(0).set_track(ids[i]);
+    audio.music_player(0).play();
+    size[i] = d->music_bytes();
+    audio.music_player(0).stop();
+  }
+  EXPECT_EQ(d->music_bytes(), 0u);
+  for (std::size_t i = 1; i < size.size(); ++i) EXPECT_GT(size[i], size[i - 1]);
+
+  // Two rounds of switches, the new track on the other player while the old one still plays.
+  for (int round = 0; round < 8; ++round) {
+    std::size_t now = static_cast<std::size_t>(round) % ids.size(), before = (now + ids.size() - 1) % ids.size();
+    MusicPlayer& p = audio.music_player(round);
+    p.set_track(ids[now]);
+    p.play();
+    EXPECT_TRUE(p.is_playing());
+    EXPECT_LE(d->music_bytes(), size[now] + size[before]) << round;
+    audio.music_player(round + 1).stop();  // the fade-out of the old one ends
+    EXPECT_EQ(d->music_bytes(), size[now]) << round;
+  }
+}
+
+TEST(SdlMixerAudioDevice, PitchedCopiesStayWithinTheirBudgetAndSparePlayingOnes) {
+  if (!on_dummy_driver()) GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy, as ctest sets";
+  auto d = SdlMixerAudioDevice::open(2, nullptr);
+  ASSERT_TRUE(d);
+  // Two seconds: about 350 KB at the device's rate, several times that when pitched down.
+  int s = d->load_sound(write_wav("budget.wav", 44100, 88200));
+  ASSERT_GE(s, 0);
+  d->play_sound(0, s, 100, 0.5f);
+  const Mix_Chunk* playing = d->chunk(s, 0.5f);
+  ASSERT_TRUE(d->is_sound_playing(0));
+  std::size_t largest = 0;
+  for (int step = 0; step < 40; ++step) {
+    const Mix_Chunk* c = d->chunk(s, 0.6f + 0.02f * static_cast<float>(step));
+    ASSERT_TRUE(c);
+    largest = std::max<std::size_t>(largest, c->alen);
+    EXPECT_LE(d->pitched_bytes(), SdlMixerAudioDevice::PITCHED_BYTES + largest + playing->alen) << step;
+  }
+  EXPECT_LT(d->pitched_chunk_count(), 40);
+  ASSERT_TRUE(d->is_sound_playing(0)) << "the playing copy was not freed under it";
+  EXPECT_EQ(Mix_GetChunk(0), playing);
+  EXPECT_EQ(d->chunk(s, 0.5f), playing) << "and is still the one handed out";
 }

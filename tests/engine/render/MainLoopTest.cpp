@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/SceneTree.hpp"
 #include "engine/render/CanvasItem.hpp"
@@ -102,4 +103,34 @@ TEST(MainLoop, HeadlessDrawsOnlyTheFrameAScreenshotAsksFor) {
   SDL_FreeSurface(rgba);
   SDL_FreeSurface(png);
   std::remove(shot.c_str());
+}
+
+TEST(MainLoop, FreedSmallBlocksGoBackOnceEnoughGather) {
+  MainLoop::return_freed_memory();
+  MainLoop::trim_freed_memory();  // start from a clean mark
+  auto resident_mb = [] {
+    long pages = 0, resident = 0;
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return -1.0;
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = -1;
+    std::fclose(f);
+    return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+  };
+  // 24 MB of blocks under the mapping threshold, each followed by one that stays, so the
+  // freed ones are holes the heap cannot give back from its top.
+  std::vector<std::vector<char>> freed, kept;
+  for (int i = 0; i < 24 * 16; ++i) {
+    freed.emplace_back(64 * 1024, 'x');
+    kept.emplace_back(64, 'k');
+  }
+  const double full = resident_mb();
+  if (full < 0) GTEST_SKIP() << "no /proc here";
+  freed.clear();
+  freed.shrink_to_fit();
+  const double holes = resident_mb();
+  EXPECT_TRUE(MainLoop::trim_freed_memory());
+#if defined(__GLIBC__)
+  EXPECT_LT(resident_mb(), holes - 10.0) << "full " << full << " MB, with holes " << holes << " MB";
+#endif
+  EXPECT_FALSE(MainLoop::trim_freed_memory()) << "nothing new lies free";
 }

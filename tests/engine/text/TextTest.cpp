@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/render/Canvas.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/text/Font.hpp"
+#include "engine/text/GlyphAtlas.hpp"
 #include "engine/text/Utf8.hpp"
 
 using namespace zorvat;
@@ -162,4 +166,34 @@ TEST(Font, OutlineWrapsTheSameGlyphs) {
   Canvas canvas;
   f->draw_outlined(canvas, {0.0f, 40.0f}, "A", size, Color{}, Color{0, 0, 0, 1}, px);
   EXPECT_EQ(canvas.commands().size(), 2u) << "outline first, fill over it";
+}
+
+TEST(GlyphAtlas, PagesStartSmallAndDoubleAsGlyphsArrive) {
+  const std::vector<std::uint8_t> px(200 * 200 * 4, 255);
+  GlyphAtlas few;
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(few.add(px.data(), 12, 18, 12 * 4).texture);
+  EXPECT_EQ(few.page_count(), 1);
+  EXPECT_EQ(few.page_bytes(), std::size_t{128 * 128 * 4}) << "a size with a few glyphs keeps a small page";
+
+  // Many glyphs: every slot lies inside its own page, and the pages grow to the largest size.
+  GlyphAtlas many;
+  std::vector<GlyphAtlas::Slot> slots;
+  for (int i = 0; i < 2000; ++i) slots.push_back(many.add(px.data(), 20, 24, 20 * 4));
+  ASSERT_GE(many.page_count(), 4);
+  for (const auto& s : slots) {
+    ASSERT_TRUE(s.texture);
+    EXPECT_LE(s.source.end().x, s.texture->size().x);
+    EXPECT_LE(s.source.end().y, s.texture->size().y);
+  }
+  EXPECT_EQ(slots.front().texture->width(), GlyphAtlas::FIRST_PAGE_PIXELS);
+  EXPECT_EQ(slots.back().texture->width(), GlyphAtlas::PAGE_PIXELS);
+  for (std::size_t i = 1; i < slots.size(); ++i) {
+    const Rect2 &a = slots[i - 1].source, &b = slots[i].source;
+    if (slots[i].texture != slots[i - 1].texture) continue;
+    EXPECT_TRUE(b.position.y > a.position.y || (b.position.y == a.position.y && b.position.x >= a.end().x))
+        << "glyph " << i << " overlaps the one before";
+  }
+
+  GlyphAtlas big;
+  EXPECT_EQ(big.add(px.data(), 200, 150, 200 * 4).texture->width(), 256) << "a glyph larger than the first page";
 }
