@@ -11,6 +11,7 @@
 
 #include "actors/Cell.hpp"
 #include "actors/Enemy.hpp"
+#include "actors/EnemyKindStats.hpp"
 #include "actors/Evac.hpp"
 #include "actors/MissionTask.hpp"
 #include "actors/Nest.hpp"
@@ -64,63 +65,130 @@ bool Bot::Hazard::covers(Vec2 p) const {
   return false;
 }
 
-float Bot::_exposure(const std::vector<Hazard>& hazards, Vec2 p, float* soonest) {
-  float sum = 0.0f;
-  for (const Hazard& h : hazards)
-    if (h.covers(p)) {
-      sum += h.weight;
-      if (soonest) *soonest = std::min(*soonest, h.t);
-    }
-  return sum;
-}
-
 std::vector<Bot::Hazard> Bot::_hazards(World& world, Pilot& me) const {
   std::vector<Hazard> out;
   const float body = me.radius;
   constexpr float MARGIN = 18.0f;
-  for (const auto& child : world.actor_layer().children()) {
-    if (auto* shell = dynamic_cast<Shell*>(child.get())) {
-      if (!shell->landed())
-        out.push_back({Hazard::CIRCLE, shell->_to, {}, Shell::RADIUS + body + MARGIN, shell->_dur - shell->_t, 1.0f});
-    } else if (auto* bolt = dynamic_cast<Bolt*>(child.get())) {
-      // A shot on course for the mech within a short look ahead: step off its line.
-      if (bolt->from_pilot || bolt->gone()) continue;
-      const float speed = bolt->velocity.length();
-      if (speed < 1.0f) continue;
-      const float along = (me.position - bolt->position).dot(bolt->velocity / speed);
-      if (along < 0.0f || along > speed * 0.4f) continue;
-      const bool heavy = bolt->damage >= 15.0f;
-      out.push_back({Hazard::LANE, bolt->position, bolt->position + bolt->velocity * 0.4f, body + bolt->radius + 6.0f,
-                     heavy ? along / speed : 9.0f, heavy ? 1.5f : 0.4f});
-    }
-  }
+  for (const auto& child : world.actor_layer().children())
+    if (auto* shell = dynamic_cast<Shell*>(child.get()); shell && !shell->landed())
+      out.push_back({Hazard::CIRCLE, shell->_to, {}, Shell::RADIUS + body + MARGIN, shell->_dur - shell->_t, Shell::DAMAGE});
   for (Enemy* e : world.living_enemies()) {
     if (e->dead || e->_stun > 0.0f) continue;
     const float wind = e->_windup;
     const float lane = e->radius + body + MARGIN;
     if (e->kind == "jugg" && wind > 0.0f) {
-      out.push_back({Hazard::CIRCLE, e->position, {}, Enemy::SLAM_RADIUS + body + MARGIN, wind, 1.3f});
+      out.push_back({Hazard::CIRCLE, e->position, {}, Enemy::SLAM_RADIUS + body + MARGIN, wind, Enemy::SLAM_DAMAGE});
     } else if (e->kind == "leaper" && (wind > 0.0f || e->_leap_t > 0.0f)) {
-      out.push_back({Hazard::CIRCLE, e->_leap_to, {}, Enemy::LEAP_RADIUS + body + MARGIN, wind + e->_leap_t, 1.0f});
+      const float lands = wind > 0.0f ? wind + Enemy::LEAP_TIME : e->_leap_t;
+      out.push_back({Hazard::CIRCLE, e->_leap_to, {}, Enemy::LEAP_RADIUS + body + MARGIN, lands, Enemy::LEAP_DAMAGE});
     } else if ((e->kind == "brute" || e->kind == "boss") && (wind > 0.0f || e->_charge_t > 0.0f)) {
       const bool queen = e->kind == "boss";
-      const float reach = Enemy::BRUTE_CHARGE_SPEED * (queen ? Enemy::QUEEN_CHARGE_TIME : Enemy::BRUTE_CHARGE_TIME);
+      const float time = queen ? Enemy::QUEEN_CHARGE_TIME : Enemy::BRUTE_CHARGE_TIME;
+      const float reach = Enemy::BRUTE_CHARGE_SPEED * time;
       const Vec2 end = world.ray_end(e->position, e->position + e->_lock_dir * reach);
-      out.push_back({Hazard::LANE, e->position, end, lane, wind, queen ? 2.0f : 1.3f});
+      out.push_back({Hazard::LANE, e->position, end, lane, wind, queen ? 40.0f : 25.0f, wind > 0.0f ? time : e->_charge_t});
     } else if (e->kind == "roller" && (wind > 0.0f || e->_charge_t > 0.0f)) {
       const Vec2 end = world.ray_end(e->position, e->position + e->_lock_dir * Enemy::ROLL_SPEED * Enemy::ROLL_TIME);
-      out.push_back({Hazard::LANE, e->position, end, lane, wind, 1.5f});
+      out.push_back({Hazard::LANE, e->position, end, lane, wind, Enemy::ROLL_HIT, wind > 0.0f ? Enemy::ROLL_TIME : e->_charge_t});
     } else if ((e->kind == "sentry" || e->kind == "sniper") && wind > 0.0f) {
-      out.push_back({Hazard::LANE, e->position, e->_laser_end, body + 12.0f + MARGIN, wind, 1.2f});
+      out.push_back({Hazard::LANE, e->position, e->_laser_end, body + 12.0f + MARGIN, wind, e->kind == "sniper" ? 24.0f : 20.0f});
     } else if (e->kind == "titan" && (wind > 0.0f || e->_charge_t > 0.0f)) {
       const float swept = wind > 0.0f ? 0.0f : Enemy::TITAN_SWEEP_ARC * (1.0f - e->_charge_t / Enemy::TITAN_SWEEP_TIME);
       out.push_back({Hazard::SWEEP, e->position, {e->_sweep_from + swept, Enemy::TITAN_SWEEP_ARC - swept},
-                     Enemy::TITAN_BEAM + body + MARGIN, wind, 1.5f});
+                     Enemy::TITAN_BEAM + body + MARGIN, wind, 36.0f, wind > 0.0f ? Enemy::TITAN_SWEEP_TIME : e->_charge_t});
     }
   }
   // A wall between the mech and the source shields from most of these; the shells and slams
-  // land regardless, and a bolt stops at the wall on its own.
+  // land regardless.
   return out;
+}
+
+std::vector<Bot::Shot> Bot::_shots(World& world) const {
+  std::vector<Shot> out;
+  for (const auto& child : world.actor_layer().children()) {
+    auto* bolt = dynamic_cast<Bolt*>(child.get());
+    if (!bolt || bolt->from_pilot || bolt->gone() || bolt->life <= 0.0f) continue;
+    const float speed = bolt->velocity.length();
+    if (speed < 1.0f) continue;
+    // A bolt stops at the first wall on its way.
+    const Vec2 stop = world.ray_end(bolt->position, bolt->position + bolt->velocity * bolt->life);
+    out.push_back({bolt->position, bolt->velocity, bolt->radius, bolt->damage, stop.distance_to(bolt->position) / speed});
+  }
+  return out;
+}
+
+Vec2 Bot::_along(World& world, Pilot& me, Way way, float t) const {
+  if (way.dir.is_zero_approx()) return me.position;
+  const float speed = way.dash ? Pilot::DASH_SPEED : me.move_speed();
+  const float run = way.dash ? Pilot::DASH_TIME : LOOK_AHEAD;
+  const Vec2 end = world.ray_end(me.position, me.position + way.dir * (speed * run + me.radius));
+  const float reach = std::max(0.0f, end.distance_to(me.position) - me.radius - 2.0f);
+  return me.position + way.dir * std::min(speed * std::min(t, run), reach);
+}
+
+float Bot::_risk(World& world, Pilot& me, const std::vector<Hazard>& hazards, const std::vector<Shot>& shots, Way way,
+                 float* first) const {
+  // The mech goes straight along the way until a wall stops it; a dash is untouchable while it runs.
+  const bool still = way.dir.is_zero_approx();
+  const float speed = still ? 0.0f : (way.dash ? Pilot::DASH_SPEED : me.move_speed());
+  const Vec2 stop = _along(world, me, way, LOOK_AHEAD);
+  const float moving = speed > 0.0f ? stop.distance_to(me.position) / speed : 0.0f;
+  const float safe = way.dash ? Pilot::DASH_TIME : 0.0f;
+  auto at = [&](float t) { return me.position + way.dir * (speed * std::min(t, moving)); };
+  float cost = 0.0f;
+  float soon = 1e9f;
+  for (const Hazard& h : hazards) {
+    const float t0 = std::max(h.t, 0.02f);
+    const float span = std::min(h.lasts, 0.3f);
+    for (const float t : {t0, t0 + span * 0.5f, t0 + span}) {
+      if (t >= safe && h.covers(at(t))) {
+        cost += h.damage;
+        soon = std::min(soon, t);
+        break;
+      }
+      if (span <= 0.0f) break;
+    }
+  }
+  const Vec2 u = way.dir * speed;
+  for (const Shot& s : shots) {
+    const float end = std::min(s.left, LOOK_AHEAD);
+    const float need = me.radius + s.r + 4.0f;
+    // Closest approach of the shot to the mech on [a, b], with the gap moving as r0 + rv t.
+    auto closest = [&](Vec2 r0, Vec2 rv, float a, float b, float* when) {
+      const float vv = rv.dot(rv);
+      const float t = vv > 1e-6f ? std::clamp(-r0.dot(rv) / vv, a, b) : a;
+      *when = t;
+      return (r0 + rv * t).length();
+    };
+    float when = 0.0f;
+    bool hit = false;
+    const float a1 = safe;
+    const float b1 = std::min(moving, end);
+    if (!way.dash && b1 > a1 && closest(s.at - me.position, s.velocity - u, a1, b1, &when) < need) hit = true;
+    const float a2 = std::max(moving, safe);
+    if (!hit && end > a2 && closest(s.at - stop, s.velocity, a2, end, &when) < need) hit = true;
+    if (hit) {
+      cost += s.damage;
+      soon = std::min(soon, when);
+    }
+  }
+  // Bites: whatever can reach the mech in a short while, walking straight at it.
+  constexpr float BITE_LOOK = 0.4f;
+  const Vec2 there = at(BITE_LOOK);
+  for (Enemy* e : world.living_enemies()) {
+    if (e->dead || !e->alerted || e->_stun > 0.0f || e->position.distance_to(me.position) > 260.0f) continue;
+    const EnemyKindStats* row = EnemyKindStats::of(e->kind);
+    if (!row || row->bite <= 0.0f) continue;
+    const Vec2 off = there - e->position;
+    const float d = off.length();
+    const float closes = std::min(d, e->speed * BITE_LOOK);
+    if (d - closes < e->radius + me.radius + 10.0f) {
+      cost += row->bite;
+      soon = std::min(soon, BITE_LOOK);
+    }
+  }
+  if (first) *first = soon;
+  return cost;
 }
 
 void Bot::_move(Vec2 dir) {
@@ -414,51 +482,70 @@ void Bot::step(World& world, float dt) {
   } else {
     _aim({});
   }
-  const std::vector<Hazard> hazards = _hazards(world, *me);
-  float soonest = 1e9f;
-  const float here = _exposure(hazards, me->position, &soonest);
-  // Work only counts inside the task's circle: fight from within it, unless something is about to land.
+  // Work only counts inside the task's circle: fight from within it.
   MissionTask* task = world.current_task();
-  if (here <= 0.0f && !_retreating && _crowd(world, *me).length() < CROWDED && task && task->state == MissionTask::ACTIVE && !dynamic_cast<Nest*>(task) && me->hp >= 30.0f) {
-    const float r = task->work_radius();
+  const bool in_work = !_retreating && task && task->state == MissionTask::ACTIVE && !dynamic_cast<Nest*>(task) &&
+                       me->hp >= 30.0f && me->position.distance_to(task->position) < task->work_radius() + 60.0f;
+  if (in_work && _crowd(world, *me).length() < CROWDED) {
     const Vec2 off = me->position - task->position;
-    if (off.length() < r + 60.0f) {
-      const Vec2 next = off + move * 40.0f;
-      if (next.length() > r * 0.7f) move = (task->position - me->position).normalized();
+    const Vec2 next = off + move * 40.0f;
+    if (next.length() > task->work_radius() * 0.7f) move = (task->position - me->position).normalized();
+  }
+  // Then the way that takes the least harm for the least turn from the way it meant to go.
+  const std::vector<Hazard> hazards = _hazards(world, *me);
+  const std::vector<Shot> shots = _shots(world);
+  const Vec2 want = move.is_zero_approx() ? Vec2{} : move.normalized();
+  const bool can_dash = me->_dash_cd <= 0.0f && !_dash_held;
+  auto price = [&](Way way, float* risk, float* first) {
+    *risk = _risk(world, *me, hazards, shots, way, first);
+    float cost = *risk;
+    if (want.is_zero_approx()) cost += way.dir.is_zero_approx() ? 0.0f : STILL_PREF;
+    else cost += TURN_PRICE * (1.0f - way.dir.dot(want));
+    if (way.dash) cost += DASH_PRICE;
+    if (in_work && _along(world, *me, way, LOOK_AHEAD).distance_to(task->position) > task->work_radius() * 0.85f)
+      cost += TURN_PRICE;
+    return cost;
+  };
+  Way best{want, false};
+  float best_risk = 0.0f;
+  float best_first = 1e9f;
+  float best_cost = price(best, &best_risk, &best_first);
+  float walk_risk = best_risk;
+  float walk_first = best_first;
+  std::vector<Way> ways{{Vec2{}, false}};
+  for (int i = 0; i < 16; ++i) ways.push_back({Vec2::from_angle(6.2831853f * static_cast<float>(i) / 16.0f), false});
+  if (best_risk > 0.0f) {
+    for (const Way& way : ways) {
+      float risk = 0.0f;
+      float first = 1e9f;
+      const float cost = price(way, &risk, &first);
+      if (cost < best_cost) {
+        best = way;
+        best_cost = cost;
+        walk_risk = risk;
+        walk_first = first;
+      }
+    }
+    // Dash only when walking still takes a real blow soon, and the dash clearly takes less.
+    if (can_dash && walk_risk >= DASH_WORTH && walk_first < DASH_WHEN) {
+      for (int i = 0; i < 16; ++i) {
+        const Way way{Vec2::from_angle(6.2831853f * static_cast<float>(i) / 16.0f), true};
+        float risk = 0.0f;
+        float first = 1e9f;
+        const float cost = price(way, &risk, &first);
+        if (cost < best_cost && risk < walk_risk - DASH_WORTH * 0.5f) {
+          best = way;
+          best_cost = cost;
+        }
+      }
     }
   }
-  if (here > 0.0f) {
-    // Out of the marked ground first: the way that leaves the fewest strikes on the mech,
-    // walking if that clears it in time, else dashing.
-    const float walk = me->move_speed() * std::clamp(soonest, 0.15f, 0.6f);
-    const float dash_run = Pilot::DASH_SPEED * Pilot::DASH_TIME;
-    Vec2 best_walk = move, best_dash;
-    float walk_score = 1e9f, dash_score = 1e9f;
-    for (int i = 0; i < 16; ++i) {
-      const Vec2 dir = Vec2::from_angle(6.2831853f * static_cast<float>(i) / 16.0f);
-      // Ties go to the way the mech meant to go.
-      const float lean = -0.01f * dir.dot(move);
-      const Vec2 w = world.ray_end(me->position, me->position + dir * walk) - dir * 4.0f;
-      const float ws = _exposure(hazards, w) + lean + (w.distance_to(me->position) < walk * 0.5f ? 0.3f : 0.0f);
-      if (ws < walk_score) {
-        walk_score = ws;
-        best_walk = dir;
-      }
-      const Vec2 d = world.ray_end(me->position, me->position + dir * dash_run) - dir * 4.0f;
-      const float ds = _exposure(hazards, d) + lean;
-      if (ds < dash_score) {
-        dash_score = ds;
-        best_dash = dir;
-      }
-    }
-    const bool must_dash = soonest < DASH_WHEN && walk_score > 0.05f && dash_score < walk_score - 0.05f;
-    if (must_dash && me->_dash_cd <= 0.0f) {
-      move = best_dash;
-      dash = true;
-    } else {
-      move = best_walk;
-      dash = false;
-    }
+  if (best.dash) {
+    move = best.dir;
+    dash = true;
+  } else {
+    move = best.dir;
+    dash = dash && best_risk <= 0.0f;
   }
   dash = dash && !_dash_held && me->_dash_cd <= 0.0f;
   _tap("dash", dash);

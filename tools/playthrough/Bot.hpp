@@ -23,7 +23,7 @@ class Bot {
   static constexpr float WAIT_FOR_SURVIVOR = 260.0f;
   static constexpr float REPATH_TIME = 0.6f;
   static constexpr float POINT_NEAR = 28.0f;
-  static constexpr float DASH_WHEN = 0.3f;
+  static constexpr float DASH_WHEN = 0.35f;
   static constexpr float HURT = 60.0f;
   static constexpr float CROWDED = 0.5f;
   static constexpr int MOBBED = 3;
@@ -32,6 +32,14 @@ class Bot {
   static constexpr float RETREAT_NEAR = 420.0f;
   static constexpr float SAFE_REACH = 320.0f;
   static constexpr float ESCORT_NEAR = 380.0f;
+  // How far ahead the mech weighs where each way takes it against what is coming.
+  static constexpr float LOOK_AHEAD = 0.6f;
+  // Damage-like prices: a full right-angle turn from the way it meant to go, moving at all when
+  // it meant to stand, and spending the dash.
+  static constexpr float TURN_PRICE = 4.0f;
+  static constexpr float STILL_PREF = 0.5f;
+  static constexpr float DASH_PRICE = 3.0f;
+  static constexpr float DASH_WORTH = 10.0f;
 
   // `lose`: walk into the enemies without fighting back.
   explicit Bot(bool lose) : _lose(lose) {}
@@ -50,19 +58,39 @@ class Bot {
   int _shooters(World& world, Pilot& me) const;
   Vec2 _safe_spot(World& world, Pilot& me) const;
   Vec2 _fall_back(World& world, Pilot& me) const;
-  // Ground about to be struck: a circle, a lane or the titan's beam sweep, `t` seconds off.
+  // Ground about to be struck: a circle, a lane or the titan's beam sweep, `t` seconds off, for
+  // `damage`; `lasts` is how long a strike already under way keeps going (a charge, a sweep).
   struct Hazard {
     enum Shape { CIRCLE, LANE, SWEEP } shape;
     Vec2 a;
     Vec2 b;
     float r;
     float t;
-    float weight;
+    float damage;
+    float lasts = 0.0f;
     bool covers(Vec2 p) const;
   };
+  // An enemy shot in flight, with the time it has left before its reach or a wall ends it.
+  struct Shot {
+    Vec2 at;
+    Vec2 velocity;
+    float r;
+    float damage;
+    float left;
+  };
+  // One way to go this step: walking or dashing along `dir` (zero stands).
+  struct Way {
+    Vec2 dir;
+    bool dash = false;
+  };
   std::vector<Hazard> _hazards(World& world, Pilot& me) const;
-  // The summed weight of the hazards over `p`, with the soonest strike among them.
-  static float _exposure(const std::vector<Hazard>& hazards, Vec2 p, float* soonest = nullptr);
+  std::vector<Shot> _shots(World& world) const;
+  // The damage a way would take within the look ahead, from marked ground, shots in flight and
+  // bites; `first` gets the time of the earliest blow.
+  float _risk(World& world, Pilot& me, const std::vector<Hazard>& hazards, const std::vector<Shot>& shots, Way way,
+              float* first) const;
+  // Where a way puts the mech `t` seconds on.
+  Vec2 _along(World& world, Pilot& me, Way way, float t) const;
   void _move(Vec2 dir);
   void _aim(Vec2 dir);
   void _tap(const char* action, bool on);
