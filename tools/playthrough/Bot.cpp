@@ -117,6 +117,22 @@ std::vector<Bot::Shot> Bot::_shots(World& world) const {
   return out;
 }
 
+float Bot::_dash_strike(World& world, Pilot& me, Way way) const {
+  const Vec2 end = _along(world, me, way, Pilot::DASH_TIME);
+  float worth = 0.0f;
+  for (Enemy* e : world.living_enemies()) {
+    if (e->dead || e->is_boss()) continue;
+    // The dash strikes everything whose centre comes within reach of the mech's path.
+    const Vec2 axis = end - me.position;
+    const float len2 = axis.dot(axis);
+    const float k = len2 > 1.0f ? std::clamp((e->position - me.position).dot(axis) / len2, 0.0f, 1.0f) : 0.0f;
+    const float gap = (me.position + axis * k).distance_to(e->position);
+    if (gap > me.radius + e->radius + Pilot::DASH_REACH - 4.0f) continue;
+    worth += e->hp <= Pilot::DASH_DAMAGE ? DASH_KILL : DASH_HIT;
+  }
+  return worth;
+}
+
 Vec2 Bot::_along(World& world, Pilot& me, Way way, float t) const {
   if (way.dir.is_zero_approx()) return me.position;
   const float speed = way.dash ? Pilot::DASH_SPEED : me.move_speed();
@@ -444,7 +460,22 @@ void Bot::step(World& world, float dt) {
     _trail.push_back(me->position);
     if (_trail.size() > TRAIL_KEEP) _trail.erase(_trail.begin());
   }
+  // A survivor under attack is guarded: the mech stays at its side and shoots what closes on it,
+  // since backing off only drags the fight along behind.
+  EnemyTarget* ward = nullptr;
+  // Not while the mech is in trouble itself: a downed mech guards nobody.
+  const bool steady = me->hp >= 70.0f && me->shield >= me->max_shield() * 0.5f && _shooters(world, *me) < MOBBED;
+  if (!hurt && !world.extracting && steady) {
+    float nearest = GUARD_NEAR;
+    for (EnemyTarget* s : world.following_survivors())
+      for (Enemy* e : world.living_enemies())
+        if (!e->dead && e->alerted && e->position.distance_to(s->position) < nearest) {
+          nearest = e->position.distance_to(s->position);
+          ward = s;
+        }
+  }
   if (hurt) goal = _fall_back(world, *me);
+  else if (ward) goal = me->position.distance_to(ward->position) > GUARD_GAP ? ward->position : me->position;
   else if (_retreating && !_escort_near(world, *me)) goal = me->position;
   Vec2 move = _steer(world, *me, goal, dt);
   bool dash = false;
@@ -462,6 +493,9 @@ void Bot::step(World& world, float dt) {
       // The ship is the way out: keep walking in and shoot on the way.
     } else if (hurt) {
       // The retreat's own way out.
+    } else if (ward) {
+      // At the survivor's side: drift round it rather than stand, so shots go by.
+      if (me->position.distance_to(ward->position) <= GUARD_GAP) move = side * _side * 0.6f;
     } else if (const Vec2 crowd = _crowd(world, *me); !crowd.is_zero_approx()) {
       // Give ground while shooting, circling to the open side so a wall or corner does not pin the mech.
       _side_t -= dt;
@@ -476,7 +510,7 @@ void Bot::step(World& world, float dt) {
     } else if (foe->is_boss() || foe->alerted) {
       move = (move * 0.7f + side * 0.5f).normalized();
     }
-    dash = close;
+    (void)close;
     melee = d < foe->radius + 60.0f && !foe->is_boss();
     special = me->zorvation_charge >= Pilot::MAX_CHARGE && foe->alerted;
   } else {
@@ -526,17 +560,21 @@ void Bot::step(World& world, float dt) {
         walk_first = first;
       }
     }
-    // Dash only when walking still takes a real blow soon, and the dash clearly takes less.
-    if (can_dash && walk_risk >= DASH_WORTH && walk_first < DASH_WHEN) {
-      for (int i = 0; i < 16; ++i) {
-        const Way way{Vec2::from_angle(6.2831853f * static_cast<float>(i) / 16.0f), true};
-        float risk = 0.0f;
-        float first = 1e9f;
-        const float cost = price(way, &risk, &first);
-        if (cost < best_cost && risk < walk_risk - DASH_WORTH * 0.5f) {
-          best = way;
-          best_cost = cost;
-        }
+  }
+  // A dash also strikes whatever it passes through, and finishes the small ones outright. It is
+  // spent on a strike that kills, or on an escape when walking still takes a real blow soon.
+  if (can_dash) {
+    const bool escape = walk_risk >= DASH_WORTH && walk_first < DASH_WHEN;
+    for (int i = 0; i < 16; ++i) {
+      const Way way{Vec2::from_angle(6.2831853f * static_cast<float>(i) / 16.0f), true};
+      const float kills = _dash_strike(world, *me, way);
+      if (!escape && kills <= 0.0f) continue;
+      float risk = 0.0f;
+      float first = 1e9f;
+      const float cost = price(way, &risk, &first) - kills;
+      if (cost < best_cost && (kills > 0.0f || risk < walk_risk - DASH_WORTH * 0.5f)) {
+        best = way;
+        best_cost = cost;
       }
     }
   }

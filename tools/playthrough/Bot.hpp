@@ -20,7 +20,9 @@ class Bot {
   static constexpr float KEEP_GAP = 170.0f;
   static constexpr float BOSS_GAP = 280.0f;
   static constexpr float CLEAR_OF_CHARGE = 300.0f;
-  static constexpr float WAIT_FOR_SURVIVOR = 260.0f;
+  static constexpr float WAIT_FOR_SURVIVOR = 200.0f;
+  static constexpr float GUARD_NEAR = 300.0f;
+  static constexpr float GUARD_GAP = 90.0f;
   static constexpr float REPATH_TIME = 0.6f;
   static constexpr float POINT_NEAR = 28.0f;
   static constexpr float DASH_WHEN = 0.35f;
@@ -40,6 +42,8 @@ class Bot {
   static constexpr float STILL_PREF = 0.5f;
   static constexpr float DASH_PRICE = 3.0f;
   static constexpr float DASH_WORTH = 10.0f;
+  static constexpr float DASH_KILL = 9.0f;
+  static constexpr float DASH_HIT = 2.0f;
 
   // `lose`: walk into the enemies without fighting back.
   explicit Bot(bool lose) : _lose(lose) {}
@@ -89,6 +93,8 @@ class Bot {
   // bites; `first` gets the time of the earliest blow.
   float _risk(World& world, Pilot& me, const std::vector<Hazard>& hazards, const std::vector<Shot>& shots, Way way,
               float* first) const;
+  // What a dash along `way` is worth for what it strikes on the way.
+  float _dash_strike(World& world, Pilot& me, Way way) const;
   // Where a way puts the mech `t` seconds on.
   Vec2 _along(World& world, Pilot& me, Way way, float t) const;
   void _move(Vec2 dir);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "engine/io/FileSystem.hpp"
 #include "tools/playthrough/Bot.hpp"
 #include "actors/Enemy.hpp"
+#include "actors/Survivor.hpp"
 #include "world/World.hpp"
 
 using namespace zorvat;
@@ -127,6 +129,7 @@ int main(int argc, char** argv) {
   const auto steps = static_cast<long>(o.minutes * 60.0 * SceneTree::PHYSICS_FPS);
   double seconds = 0.0;
   float last_health = 0.0f;
+  std::map<const Survivor*, float> survivor_hp;
   for (long s = 0; s < steps && !over && !tree.quit_requested(); ++s) {
     if (auto* w = dynamic_cast<World*>(router.current())) {
       bot.step(*w, static_cast<float>(SceneTree::FIXED_STEP));
@@ -143,6 +146,21 @@ int main(int argc, char** argv) {
           std::printf("\n");
         }
         last_health = health;
+        // And every hit on a survivor that follows.
+        for (EnemyTarget* t : w->following_survivors()) {
+          auto* sv = dynamic_cast<Survivor*>(t);
+          if (!sv) continue;
+          float& was = survivor_hp[sv];
+          if (was > 0.0f && sv->hp < was - 0.5f) {
+            std::printf("  t=%.1f survivor %d hit %.0f -> %.0f at=(%.0f,%.0f) mech@%.0f:", w->elapsed, sv->number,
+                        was - sv->hp, sv->hp, sv->position.x, sv->position.y, sv->position.distance_to(me->position));
+            for (Enemy* e : w->living_enemies())
+              if (e->position.distance_to(sv->position) < 400.0f)
+                std::printf(" %s@%.0f", e->kind.c_str(), e->position.distance_to(sv->position));
+            std::printf("\n");
+          }
+          was = sv->hp;
+        }
       }
       if (o.trace && s % 120 == 0) {
         const Json st = w->objective_status();
