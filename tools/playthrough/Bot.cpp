@@ -188,19 +188,22 @@ float Bot::_risk(World& world, Pilot& me, const std::vector<Hazard>& hazards, co
       soon = std::min(soon, when);
     }
   }
-  // Bites: whatever can reach the mech in a short while, walking straight at it.
-  constexpr float BITE_LOOK = 0.4f;
-  const Vec2 there = at(BITE_LOOK);
+  // Bites: whatever can reach the mech in a short while, walking straight at it. The big ones
+  // are given a wide berth.
   for (Enemy* e : world.living_enemies()) {
-    if (e->dead || !e->alerted || e->_stun > 0.0f || e->position.distance_to(me.position) > 260.0f) continue;
+    if (e->dead || !e->alerted || e->_stun > 0.0f || e->position.distance_to(me.position) > 320.0f) continue;
     const EnemyKindStats* row = EnemyKindStats::of(e->kind);
     if (!row || row->bite <= 0.0f) continue;
-    const Vec2 off = there - e->position;
-    const float d = off.length();
-    const float closes = std::min(d, e->speed * BITE_LOOK);
-    if (d - closes < e->radius + me.radius + 10.0f) {
-      cost += row->bite;
-      soon = std::min(soon, BITE_LOOK);
+    const float margin = e->is_boss() ? 60.0f : 10.0f;
+    for (const float t : {0.1f, 0.25f, 0.45f}) {
+      if (t < safe) continue;
+      const Vec2 off = at(t) - e->position;
+      const float d = off.length();
+      if (d - std::min(d, e->speed * t) < e->radius + me.radius + margin) {
+        cost += row->bite * (e->is_boss() ? 1.5f : 1.0f);
+        soon = std::min(soon, t);
+        break;
+      }
     }
   }
   if (first) *first = soon;
@@ -460,24 +463,36 @@ void Bot::step(World& world, float dt) {
     _trail.push_back(me->position);
     if (_trail.size() > TRAIL_KEEP) _trail.erase(_trail.begin());
   }
-  // A survivor under attack is guarded: the mech stays at its side and shoots what closes on it,
-  // since backing off only drags the fight along behind.
-  EnemyTarget* ward = nullptr;
-  // Not while the mech is in trouble itself: a downed mech guards nobody.
-  const bool steady = me->hp >= 70.0f && me->shield >= me->max_shield() * 0.5f && _shooters(world, *me) < MOBBED;
-  if (!hurt && !world.extracting && steady) {
-    float nearest = GUARD_NEAR;
-    for (EnemyTarget* s : world.following_survivors())
-      for (Enemy* e : world.living_enemies())
-        if (!e->dead && e->alerted && e->position.distance_to(s->position) < nearest) {
-          nearest = e->position.distance_to(s->position);
-          ward = s;
-        }
+  // Leading survivors home: keep them on the move, for a survivor walking at its pace outruns
+  // nearly everything that bites, and one standing still is mobbed. The mech slows for the last
+  // of them and stands when it lags far behind, since it hurries then.
+  float pace = 1.0f;
+  const bool escort = !hurt && world.survivors_following() > 0;
+  if (escort) {
+    float lag = 0.0f;
+    for (EnemyTarget* s : world.following_survivors()) lag = std::max(lag, s->position.distance_to(me->position));
+    pace = lag < ESCORT_CLOSE ? 1.0f : (lag < ESCORT_FAR ? 0.6f : 0.0f);
+    goal = world.evac ? world.evac->position : world.objective_point();
+  }
+  // A survivor nearly cut free is left in its pod while a pack stands round it: once out, it is
+  // their target. The cut keeps its progress, so the mech steps out, clears them, and finishes.
+  bool hold_cut = false;
+  if (auto* pod = dynamic_cast<Survivor*>(world.current_task());
+      pod && !escort && pod->state == MissionTask::ACTIVE && pod->progress > HOLD_CUT_AT) {
+    int pack = 0;
+    for (Enemy* e : world.living_enemies())
+      if (!e->dead && e->alerted && e->position.distance_to(pod->position) < HOLD_CUT_NEAR) ++pack;
+    if (pack >= HOLD_CUT_PACK) {
+      hold_cut = true;
+      Vec2 out = me->position - pod->position;
+      if (out.length() < 1.0f) out = {1.0f, 0.0f};
+      goal = pod->position + out.normalized() * (pod->work_radius() + 50.0f);
+    }
   }
   if (hurt) goal = _fall_back(world, *me);
-  else if (ward) goal = me->position.distance_to(ward->position) > GUARD_GAP ? ward->position : me->position;
-  else if (_retreating && !_escort_near(world, *me)) goal = me->position;
+  else if (!escort && _retreating && !_escort_near(world, *me)) goal = me->position;
   Vec2 move = _steer(world, *me, goal, dt);
+  if (pace <= 0.0f) move = {};
   bool dash = false;
   bool melee = false;
   bool special = false;
@@ -493,9 +508,8 @@ void Bot::step(World& world, float dt) {
       // The ship is the way out: keep walking in and shoot on the way.
     } else if (hurt) {
       // The retreat's own way out.
-    } else if (ward) {
-      // At the survivor's side: drift round it rather than stand, so shots go by.
-      if (me->position.distance_to(ward->position) <= GUARD_GAP) move = side * _side * 0.6f;
+    } else if (escort) {
+      // Shoot on the way; the survivors are the ones to keep moving.
     } else if (const Vec2 crowd = _crowd(world, *me); !crowd.is_zero_approx()) {
       // Give ground while shooting, circling to the open side so a wall or corner does not pin the mech.
       _side_t -= dt;
@@ -518,7 +532,7 @@ void Bot::step(World& world, float dt) {
   }
   // Work only counts inside the task's circle: fight from within it.
   MissionTask* task = world.current_task();
-  const bool in_work = !_retreating && task && task->state == MissionTask::ACTIVE && !dynamic_cast<Nest*>(task) &&
+  const bool in_work = !_retreating && !hold_cut && task && task->state == MissionTask::ACTIVE && !dynamic_cast<Nest*>(task) &&
                        me->hp >= 30.0f && me->position.distance_to(task->position) < task->work_radius() + 60.0f;
   if (in_work && _crowd(world, *me).length() < CROWDED) {
     const Vec2 off = me->position - task->position;
@@ -578,11 +592,15 @@ void Bot::step(World& world, float dt) {
       }
     }
   }
+  if (std::getenv("ZDBG_BOT"))
+    std::printf("    bot t=%.2f at=(%.0f,%.0f) want=(%.2f,%.2f) go=(%.2f,%.2f)%s risk=%.0f walk=%.0f foe=%s@%.0f\n", world.elapsed,
+                me->position.x, me->position.y, want.x, want.y, best.dir.x, best.dir.y, best.dash ? " DASH" : "",
+                best_risk, walk_risk, foe ? foe->kind.c_str() : "-", foe ? foe->position.distance_to(me->position) : 0.0f);
   if (best.dash) {
     move = best.dir;
     dash = true;
   } else {
-    move = best.dir;
+    move = best.dir.dot(want) > 0.99f ? best.dir * pace : best.dir;
     dash = dash && best_risk <= 0.0f;
   }
   dash = dash && !_dash_held && me->_dash_cd <= 0.0f;

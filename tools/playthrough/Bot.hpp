@@ -21,8 +21,11 @@ class Bot {
   static constexpr float BOSS_GAP = 280.0f;
   static constexpr float CLEAR_OF_CHARGE = 300.0f;
   static constexpr float WAIT_FOR_SURVIVOR = 200.0f;
-  static constexpr float GUARD_NEAR = 300.0f;
-  static constexpr float GUARD_GAP = 90.0f;
+  static constexpr float ESCORT_CLOSE = 140.0f;
+  static constexpr float HOLD_CUT_AT = 0.85f;
+  static constexpr float HOLD_CUT_NEAR = 500.0f;
+  static constexpr int HOLD_CUT_PACK = 3;
+  static constexpr float ESCORT_FAR = 230.0f;
   static constexpr float REPATH_TIME = 0.6f;
   static constexpr float POINT_NEAR = 28.0f;
   static constexpr float DASH_WHEN = 0.35f;
