@@ -386,6 +386,29 @@ Vec2 Bot::_safe_spot(World& world, Pilot& me) const {
   return best;
 }
 
+Vec2 Bot::_open_way(World& world, Pilot& me, Vec2 want) const {
+  // Of the ways near `want`, the one with the most room beyond it, so that giving ground does
+  // not back the mech into a dead end.
+  Vec2 best = want;
+  float best_score = -1e9f;
+  for (int i = 0; i < 16; ++i) {
+    const Vec2 d = Vec2::from_angle(6.2831853f * static_cast<float>(i) / 16.0f);
+    const float run = world.ray_end(me.position, me.position + d * ROOM_REACH).distance_to(me.position);
+    if (run < 100.0f) continue;
+    const Vec2 mid = me.position + d * (std::min(run, ROOM_REACH * 0.5f) - me.radius);
+    const Vec2 side{-d.y, d.x};
+    float room = run;
+    for (const Vec2 way : {side, -side, d})
+      room += 0.5f * world.ray_end(mid, mid + way * ROOM_REACH).distance_to(mid);
+    const float score = want.dot(d) + ROOM_WEIGHT * std::min(room, 2.0f * ROOM_REACH) / (2.0f * ROOM_REACH);
+    if (score > best_score) {
+      best_score = score;
+      best = d;
+    }
+  }
+  return best;
+}
+
 Vec2 Bot::_clear(World& world, Pilot& me, Vec2 want, Vec2 fallback) const {
   // The way back must be open a little ahead, or the mech keeps to its path.
   for (const float turn : {0.0f, 0.6f, -0.6f, 1.2f, -1.2f, 1.8f, -1.8f}) {
@@ -520,7 +543,7 @@ void Bot::step(World& world, float dt) {
         _side_t = 1.5f;
       }
       const Vec2 round = side * _side;
-      move = _clear(world, *me, (crowd.normalized() + round * 0.8f).normalized(), round);
+      move = _open_way(world, *me, (crowd.normalized() + round * 0.8f).normalized());
     } else if (foe->is_boss() || foe->alerted) {
       move = (move * 0.7f + side * 0.5f).normalized();
     }

@@ -22,6 +22,8 @@ class Bot {
   static constexpr float CLEAR_OF_CHARGE = 300.0f;
   static constexpr float WAIT_FOR_SURVIVOR = 200.0f;
   static constexpr float ESCORT_CLOSE = 140.0f;
+  static constexpr float ROOM_REACH = 500.0f;
+  static constexpr float ROOM_WEIGHT = 0.8f;
   static constexpr float HOLD_CUT_AT = 0.85f;
   static constexpr float HOLD_CUT_NEAR = 500.0f;
   static constexpr int HOLD_CUT_PACK = 3;
@@ -58,6 +60,7 @@ class Bot {
   Vec2 _goal(World& world, Pilot& me) const;
   Vec2 _steer(World& world, Pilot& me, Vec2 goal, float dt);
   Vec2 _clear(World& world, Pilot& me, Vec2 want, Vec2 fallback) const;
+  Vec2 _open_way(World& world, Pilot& me, Vec2 want) const;
   Enemy* _threat(World& world, Pilot& me) const;
   static float _gap(const Enemy& e);
   Vec2 _crowd(World& world, Pilot& me, float at_least = 0.0f) const;
