@@ -456,11 +456,24 @@ void Bot::step(World& world, float dt) {
     release_all();
     return;
   }
+  Enemy* foe = _threat(world, *me);
   if (me->rooted) {
-    release_all();
+    // Held still by the ship (landing or lifting off): it cannot walk or dash, but still
+    // shoots and can overdrive, and the first seconds of a lift-off take hits.
+    _move({});
+    _tap("dash", false);
+    _dash_held = false;
+    if (foe && !_lose) {
+      const Vec2 to = foe->position - me->position;
+      _aim(to / std::max(1.0f, to.length()));
+    } else {
+      _aim({});
+    }
+    const bool special = !_lose && foe && me->zorvation_charge >= Pilot::MAX_CHARGE && !_special_held;
+    _tap("zorvation", special);
+    _special_held = special;
     return;
   }
-  Enemy* foe = _threat(world, *me);
   if (_lose) {
     // Walk at whatever hunts the mech, else at the job, and never shoot back.
     _aim({});
@@ -512,6 +525,27 @@ void Bot::step(World& world, float dt) {
       goal = pod->position + out.normalized() * (pod->work_radius() + 50.0f);
     }
   }
+  // The ship takes seconds of standing still to call and board: thin out a pack near the zone
+  // before stepping in, for a while at most, as the waves keep coming.
+  bool thinning = false;
+  if (world.extracting && world.evac && !hurt) {
+    const float to_zone = me->position.distance_to(world.evac->position);
+    int pack = 0;
+    for (Enemy* e : world.living_enemies())
+      if (!e->dead && e->alerted && e->position.distance_to(me->position) < BOARD_NEAR)
+        pack += (e->kind == "brute" || e->kind == "leaper" || e->is_heavy()) ? 2 : 1;
+    if (to_zone < BOARD_FROM && pack >= BOARD_PACK && _board_wait < BOARD_WAIT_MOST) {
+      thinning = true;
+      _board_wait += dt;
+      if (to_zone < Evac::RADIUS + 40.0f) {
+        Vec2 out = me->position - world.evac->position;
+        if (out.length() < 1.0f) out = {1.0f, 0.0f};
+        goal = world.evac->position + out.normalized() * (Evac::RADIUS + 80.0f);
+      } else {
+        goal = me->position;
+      }
+    }
+  }
   if (hurt) goal = _fall_back(world, *me);
   else if (!escort && _retreating && !_escort_near(world, *me)) goal = me->position;
   Vec2 move = _steer(world, *me, goal, dt);
@@ -526,7 +560,7 @@ void Bot::step(World& world, float dt) {
     const Vec2 away = (me->position - foe->position) / std::max(1.0f, d);
     const Vec2 side{-away.y, away.x};
     const bool close = d < TOO_CLOSE + foe->radius;
-    const bool homing = world.extracting;
+    const bool homing = world.extracting && !thinning;
     if (homing) {
       // The ship is the way out: keep walking in and shoot on the way.
     } else if (hurt) {
@@ -549,7 +583,9 @@ void Bot::step(World& world, float dt) {
     }
     (void)close;
     melee = d < foe->radius + 60.0f && !foe->is_boss();
-    special = me->zorvation_charge >= Pilot::MAX_CHARGE && foe->alerted;
+    // Once the way out is open, the overdrive is kept for the wait at the ship.
+    const bool at_ship = world.evac && me->position.distance_to(world.evac->position) < SHIP_NEAR;
+    special = me->zorvation_charge >= Pilot::MAX_CHARGE && foe->alerted && (!world.extracting || at_ship);
   } else {
     _aim({});
   }

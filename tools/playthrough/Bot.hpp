@@ -22,6 +22,11 @@ class Bot {
   static constexpr float CLEAR_OF_CHARGE = 300.0f;
   static constexpr float WAIT_FOR_SURVIVOR = 200.0f;
   static constexpr float ESCORT_CLOSE = 140.0f;
+  static constexpr float SHIP_NEAR = 300.0f;
+  static constexpr float BOARD_FROM = 600.0f;
+  static constexpr float BOARD_NEAR = 450.0f;
+  static constexpr int BOARD_PACK = 5;
+  static constexpr float BOARD_WAIT_MOST = 25.0f;
   static constexpr float ROOM_REACH = 500.0f;
   static constexpr float ROOM_WEIGHT = 0.8f;
   static constexpr float HOLD_CUT_AT = 0.85f;
@@ -109,6 +114,7 @@ class Bot {
 
   bool _lose = false;
   bool _retreating = false;
+  float _board_wait = 0.0f;
   float _side = 1.0f;
   float _side_t = 0.0f;
   std::vector<Vec2> _path;
