@@ -651,7 +651,7 @@ void Bot::step(World& world, float dt) {
       }
     }
   }
-  if (std::getenv("ZDBG_BOT"))
+  if (_steps)
     std::printf("    bot t=%.2f at=(%.0f,%.0f) want=(%.2f,%.2f) go=(%.2f,%.2f)%s risk=%.0f walk=%.0f foe=%s@%.0f\n", world.elapsed,
                 me->position.x, me->position.y, want.x, want.y, best.dir.x, best.dir.y, best.dash ? " DASH" : "",
                 best_risk, walk_risk, foe ? foe->kind.c_str() : "-", foe ? foe->position.distance_to(me->position) : 0.0f);

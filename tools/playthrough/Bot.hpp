@@ -55,8 +55,8 @@ class Bot {
   static constexpr float DASH_KILL = 9.0f;
   static constexpr float DASH_HIT = 2.0f;
 
-  // `lose`: walk into the enemies without fighting back.
-  explicit Bot(bool lose) : _lose(lose) {}
+  // `lose`: walk into the enemies without fighting back. `steps`: print every step's choice.
+  explicit Bot(bool lose, bool steps = false) : _lose(lose), _steps(steps) {}
 
   void step(World& world, float dt);
   void release_all();
@@ -113,6 +113,7 @@ class Bot {
   void _tap(const char* action, bool on);
 
   bool _lose = false;
+  bool _steps = false;
   bool _retreating = false;
   float _board_wait = 0.0f;
   float _side = 1.0f;

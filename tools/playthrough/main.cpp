@@ -1,4 +1,4 @@
-// playthrough MAP [--seed N] [--level N] [--lose] [--minutes N] [--trace]
+// playthrough MAP [--seed N] [--level N] [--lose] [--minutes N] [--trace] [--steps]
 //
 // Test support, not a player feature: the real program, headless and undrawn, with a fresh
 // profile in a temporary data folder, plays one mission through the router with a bot that
@@ -36,11 +36,12 @@ struct Options {
   int level = 1;
   bool lose = false;
   bool trace = false;
+  bool steps = false;
   double minutes = 10.0;
 };
 
 int usage(const char* why) {
-  std::fprintf(stderr, "playthrough: %s\nusage: playthrough MAP [--seed N] [--level N] [--lose] [--minutes N] [--trace]\n", why);
+  std::fprintf(stderr, "playthrough: %s\nusage: playthrough MAP [--seed N] [--level N] [--lose] [--minutes N] [--trace] [--steps]\n", why);
   return 2;
 }
 
@@ -84,6 +85,8 @@ int main(int argc, char** argv) {
       o.minutes = m;
     } else if (a == "--trace") {
       o.trace = true;
+    } else if (a == "--steps") {
+      o.steps = true;
     } else if (a == "--lose") {
       o.lose = true;
     } else if (!a.empty() && a[0] != '-' && o.map.empty()) {
@@ -125,7 +128,7 @@ int main(int argc, char** argv) {
   router.start_mission(o.map);
   game.seed_override = 0;
 
-  Bot bot(o.lose);
+  Bot bot(o.lose, o.steps);
   const auto steps = static_cast<long>(o.minutes * 60.0 * SceneTree::PHYSICS_FPS);
   double seconds = 0.0;
   float last_health = 0.0f;
