@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "actors/MechPart.hpp"
 #include "core/Art.hpp"
@@ -16,14 +17,25 @@ namespace zorvat {
 
 namespace {
 
+// Sheets are tens of megabytes each: the textures stay only while a part draws them, and the
+// decoded images and painted cells are dropped when a mission ends (clear_cache).
 struct Caches {
-  std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures;
+  std::map<std::string, std::weak_ptr<Texture>, std::less<>> textures;
+  std::set<std::string, std::less<>> missing;
   std::map<std::string, std::shared_ptr<const Image>, std::less<>> images;
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> cells;
+  const void* device = nullptr;
 };
 
+// Textures belong to one renderer: a new one finds the cache empty rather than drawing nothing.
 Caches& caches() {
   static Caches c;
+  if (c.device != Texture::device()) {
+    c.textures.clear();
+    c.missing.clear();
+    c.cells.clear();
+    c.device = Texture::device();
+  }
   return c;
 }
 
@@ -52,9 +64,17 @@ std::shared_ptr<Texture> MechLook::tex(std::string_view file) {
   // Keyed by the whole path, so a miss under one art root is not served under another.
   Caches& c = caches();
   const std::string path = path_of(file);
-  if (auto it = c.textures.find(path); it != c.textures.end()) return it->second;
+  if (c.missing.contains(path)) return nullptr;
+  if (auto it = c.textures.find(path); it != c.textures.end()) {
+    if (std::shared_ptr<Texture> held = it->second.lock()) return held;
+    c.textures.erase(it);
+  }
   std::shared_ptr<Texture> t = Texture::load(path);
-  if (t) t->set_linear_filter(true);
+  if (!t) {
+    c.missing.insert(path);
+    return nullptr;
+  }
+  t->set_linear_filter(true);
   c.textures.emplace(path, t);
   return t;
 }
@@ -73,6 +93,7 @@ std::shared_ptr<const Image> MechLook::image(std::string_view file) {
 void MechLook::clear_cache() {
   Caches& c = caches();
   c.textures.clear();
+  c.missing.clear();
   c.images.clear();
   c.cells.clear();
 }

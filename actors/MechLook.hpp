@@ -56,6 +56,7 @@ class MechLook {
   static std::shared_ptr<Texture> tex(std::string_view file);
   // The same picture in memory, for the paint program; null when missing.
   static std::shared_ptr<const Image> image(std::string_view file);
+  // Drops every picture the cache keeps; parts that hold one keep theirs.
   static void clear_cache();
 
   static std::string sheet_name(std::string_view part, bool second);

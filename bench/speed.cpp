@@ -19,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <malloc.h>
 #include <unistd.h>
 
 #include "core/Art.hpp"
@@ -52,6 +53,12 @@ std::string largest_map() {
     if (m.cols() * m.lines() > b.cols() * b.lines()) best = id;
   }
   return std::string(best);
+}
+
+// What the program holds on the heap, apart from what the allocator keeps for reuse.
+double heap_mb() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
 
 double rss_mb() {
@@ -148,6 +155,7 @@ void BM_HubMemory(benchmark::State& state) {
     run.main->show_hangar();
     run.frames(120, true);
     const double before = rss_mb();
+    const double heap_before = heap_mb();
     const double music_before = static_cast<double>(run.game->sound().audio().device().music_bytes()) / (1024.0 * 1024.0);
     for (std::string_view id : Maps::ORDER) {
       run.main->start_mission(std::string(id));
@@ -157,10 +165,11 @@ void BM_HubMemory(benchmark::State& state) {
     }
     run.frames(120, true);  // the hub as settled as before: the last mission's track has faded out
     const double after = rss_mb();
+    const double heap_after = heap_mb();
     const double music_after = static_cast<double>(run.game->sound().audio().device().music_bytes()) / (1024.0 * 1024.0);
 
-    std::printf("hub memory: %.1f MB before the six missions, %.1f MB after (%+.1f MB); music decoded %.1f MB, then %.1f MB\n",
-                before, after, after - before, music_before, music_after);
+    std::printf("hub memory: %.1f MB before the six missions, %.1f MB after (%+.1f MB); heap in use %.1f MB, then %.1f MB; music decoded %.1f MB, then %.1f MB\n",
+                before, after, after - before, heap_before, heap_after, music_before, music_after);
     state.counters["before_mb"] = before;
     state.counters["after_mb"] = after;
   }

@@ -4,6 +4,7 @@
 #include "ui/Coop.hpp"
 #include "ui/Debrief.hpp"
 #include "ui/Hangar.hpp"
+#include "ui/Hud.hpp"
 #include "ui/Settings.hpp"
 #include "ui/Title.hpp"
 #include "world/World.hpp"
@@ -36,6 +37,11 @@ Main::Screens ScreenSet::make() {
     w->net_mode = m.net_mode;
     w->net_seed = m.net_seed;
     w->net_players = m.net_players;
+    w->add_hud = [](World& world) {
+      Hud* hud = world.add_child(std::make_unique<Hud>());
+      hud->setup(world);
+      return static_cast<Node*>(hud);
+    };
     w->setup(m.map_id, m.threat, m.loadout);
     return w;
   };

@@ -11,6 +11,7 @@
 #include "actors/Enemy.hpp"
 #include "actors/EnemyBody.hpp"
 #include "actors/Evac.hpp"
+#include "actors/MechLook.hpp"
 #include "actors/Nest.hpp"
 #include "actors/Relay.hpp"
 #include "actors/Survivor.hpp"
@@ -32,7 +33,8 @@
 
 namespace zorvat {
 
-World::~World() = default;
+// The mech's sheets are the largest pictures a mission holds; the hub has no use for them.
+World::~World() { MechLook::clear_cache(); }
 
 void World::setup(const std::string& id, int level, const Json& gear) {
   map_id = id;
@@ -121,7 +123,8 @@ void World::_build() {
   // In co-op the replicator is added here.
   _add_camera();
   _add_ambient();
-  // The vignette, the HUD and the intro delivery follow the camera.
+  if (add_hud) hud = add_hud(*this);
+  // The vignette and the intro delivery follow the camera.
   if (net_mode == SOLO && map_id != "training" && local_pilot() && (!game || game->data.get_bool("intro", true)))
     _start_intro();
   if (net_mode == NET_CLIENT) return;
@@ -374,6 +377,19 @@ std::vector<Pilot*> World::pilots() const {
   for (const Handle<EnemyTarget>& h : game->pilots)
     if (auto* p = dynamic_cast<Pilot*>(h.get())) out.push_back(p);
   return out;
+}
+
+void World::shield_local(int holder, bool on) {
+  const bool was = _shield_holds != 0;
+  _shield_holds = on ? (_shield_holds | holder) : (_shield_holds & ~holder);
+  const bool now = _shield_holds != 0;
+  if (was == now) return;
+  if (net_mode == NET_CLIENT) {
+    // The host decides immunity; it sets the flag on this client's mech.
+    act("picking", Json::array({now}));
+    return;
+  }
+  if (Pilot* p = local_pilot()) p->immune = now;
 }
 
 Pilot* World::local_pilot() const {

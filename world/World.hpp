@@ -289,6 +289,23 @@ class World : public ActorWorld {
   // game pauses while it is open).
   Signal<const std::string&, const std::string&> card_shown;
   Signal<Pilot&> revive_offered;
+  // Adds the HUD as a child and sets it up; given by whoever makes the world, since the world
+  // knows nothing of the screens. Worlds without it (tests, tools) run with no HUD.
+  std::function<Node*(World&)> add_hud;
+  Handle<Node> hud;
+
+  // --- hooks of the mission overlays (World.cpp) ---
+  // The overlays that shield the local pilot in co-op while open, one bit each: it stays
+  // immune (on a client: keeps telling the host it is "picking") until the last one closes.
+  static constexpr int SHIELD_PICK = 1;
+  static constexpr int SHIELD_CHIPS = 2;
+  void shield_local(int holder, bool on);
+  bool shielded() const { return _shield_holds != 0; }
+  // A co-op client's named acts for its host; unset, nothing is sent.
+  std::function<void(const std::string&, const Json&)> act_out;
+  void act(const std::string& name, const Json& args) const {
+    if (act_out) act_out(name, args);
+  }
 
   std::string map_id = "earth_01";
   const MapDef* map = nullptr;
@@ -360,6 +377,7 @@ class World : public ActorWorld {
   Handle<Decals> _decals;
   Handle<Ambient> _ambient;
 
+  int _shield_holds = 0;
   std::uint64_t _seed = 0;
   std::uint64_t _extra_seed = 0;
   bool _built = false;

@@ -14,6 +14,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/input/InputStepper.hpp"
 #include "engine/render/Canvas.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/render/Texture.hpp"
 
 namespace zorvat::test {
@@ -224,6 +225,34 @@ TEST_F(Look, APaintedCellRecoloursTheArmourAndAPlainOneKeepsTheSheet) {
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell->width(), plain->texture->width() / 16);
   EXPECT_EQ(MechLook::painted_cell(*plain), cell) << "kept, not recoloured again";
+}
+
+TEST_F(Look, SheetsGoWithTheirLastPartAndPaintedCellsWithTheCache) {
+  auto part = MechLook::make("torso", 1.0f, true);
+  ASSERT_TRUE(part->texture);
+  std::weak_ptr<Texture> sheet = part->texture;
+  EXPECT_EQ(MechLook::tex(MechLook::sheet_name("torso", false)), part->texture) << "shared while held";
+  MechLook::show_row(*part, 3, 0);
+  MechLook::set_look({part.get()}, "crimson", "vi_cyan", 0.0f);
+  std::weak_ptr<Texture> cell = MechLook::painted_cell(*part);
+  ASSERT_FALSE(cell.expired()) << "the cache keeps a painted cell for the next frame";
+  part.reset();
+  EXPECT_TRUE(sheet.expired()) << "a sheet no part draws is not kept";
+  MechLook::clear_cache();
+  EXPECT_TRUE(cell.expired());
+}
+
+TEST_F(Look, ANewRendererGetsFreshSheetsNotOnesItCannotDraw) {
+  auto first = Renderer::create_offscreen(64, 64);
+  if (!first) GTEST_SKIP() << "no software renderer";
+  auto part = MechLook::make("legs", 1.0f, true);
+  ASSERT_TRUE(part->texture && part->texture->sdl());
+  auto second = Renderer::create_offscreen(64, 64);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(part->texture->sdl(), nullptr) << "the old renderer's texture is gone with it";
+  std::shared_ptr<Texture> again = MechLook::tex(MechLook::sheet_name("legs", false));
+  ASSERT_TRUE(again);
+  EXPECT_NE(again->sdl(), nullptr);
 }
 
 TEST_F(Look, ADashLeavesAfterImagesUnlessCloakedOrDown) {

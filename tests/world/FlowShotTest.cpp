@@ -72,7 +72,8 @@ TEST_F(FlowShot, ARelayWorkedASurvivorLedTheHoldAndTheShipLeaving) {
     return r->position;
   });
   ASSERT_FALSE(relay.empty());
-  EXPECT_GT(near_color(relay, Palette::AMBER), 1500) << "the work ring and label";
+  // The two mechs stand on part of the ring.
+  EXPECT_GT(near_color(relay, Palette::AMBER), 1200) << "the work ring and label";
   EXPECT_GT(near_color(relay, Palette::GREEN), 300) << "the team line";
 
   const auto led = shoot("earth_04", "survivor", [&] {

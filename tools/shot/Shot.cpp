@@ -25,9 +25,16 @@
 #include "engine/web/NullWebBridge.hpp"
 #include "ui/Armory.hpp"
 #include "ui/Hangar.hpp"
+#include "ui/ChipPick.hpp"
+#include "ui/Hud.hpp"
+#include "ui/ChipsView.hpp"
+#include "ui/PauseMenu.hpp"
+#include "ui/Revive.hpp"
 #include "ui/ScreenSet.hpp"
 #include "ui/Title.hpp"
+#include "actors/Pilot.hpp"
 #include "tools/shot/FightScript.hpp"
+#include "world/Director.hpp"
 #include "world/World.hpp"
 
 namespace zorvat {
@@ -84,8 +91,63 @@ void then_daily(Node* n, Game&, const std::string&) {
 void then_armory(Node* n, Game&, const std::string& tab) {
   if (Hangar* h = hub(n)) h->open_workshop(tab);
 }
+void then_pause(Node* n, Game&, const std::string&) {
+  if (World* w = FightScript::find_world(n))
+    if (auto* hud = dynamic_cast<Hud*>(w->hud.get()); hud && hud->pause_menu) hud->pause_menu->toggle();
+}
+bool valid_count(const std::string& n) { return n == "3" || n == "4"; }
+void open_first_mission(Main& m, const std::string&) { m.start_mission("earth_01"); }
+Hud* overlays(Node* n) {
+  World* w = FightScript::find_world(n);
+  return w ? dynamic_cast<Hud*>(w->hud.get()) : nullptr;
+}
+// Three or four offered upgrades, one of them already held at level 2, with ads on offer.
+void then_pick(Node* n, Game& game, const std::string& count) {
+  World* w = FightScript::find_world(n);
+  Pilot* p = w ? w->local_pilot() : nullptr;
+  if (!p) return;
+  game.data.set("ads_test", true);
+  p->add_chip("rapid");
+  p->add_chip("rapid");
+  std::vector<std::string> offer = {"rapid", "bigboom", "ghost", "legs"};
+  offer.resize(static_cast<std::size_t>(std::stoi(count)));
+  game.chip_offer.emit(offer);
+}
+void then_chips(Node* n, Game&, const std::string&) {
+  World* w = FightScript::find_world(n);
+  Pilot* p = w ? w->local_pilot() : nullptr;
+  Hud* hud = overlays(n);
+  if (!p || !hud || !hud->chips_view) return;
+  p->kchips = {{"laststand", 2}, {"pockets", 1}, {"overheat", 3}};
+  for (const char* id : {"rapid", "rapid", "bigboom", "heavyhands", "legs", "ghost"}) p->add_chip(id);
+  hud->chips_view->open();
+}
+void then_revive(Node* n, Game& game, const std::string&) {
+  World* w = FightScript::find_world(n);
+  Pilot* p = w ? w->local_pilot() : nullptr;
+  Hud* hud = overlays(n);
+  if (!p || !hud || !hud->revive_ui) return;
+  game.data.set("ads_test", true);
+  game.data.set("revive_tokens", 1);
+  hud->revive_ui->open(*p);
+}
 void then_fight(Node* n, Game&, const std::string&) {
   if (World* w = FightScript::find_world(n)) w->make_child<FightScript>()->world = w;
+}
+// The fight with every HUD readout busy: the alarm up, the Iron Roller after the mechs, a
+// hurt pilot with run upgrades and a radio line on show.
+void then_hud(Node* n, Game& game, const std::string&) {
+  World* w = FightScript::find_world(n);
+  if (!w) return;
+  w->make_child<FightScript>()->world = w;
+  if (Director* d = w->get_director()) d->raise_to(2, "A DRONE SPOTTED YOU");
+  w->spawn_roller();
+  if (Pilot* p = w->local_pilot()) {
+    p->hp = 58.0f;
+    p->zorvation_charge = 73.0f;
+    p->chips = {"rapid", "heavy", "packrat"};
+  }
+  game.say.emit("Something big is rolling in: an IRON ROLLER. Bullets bounce off it. Make it crash into a wall.");
 }
 
 // The assets folder: beside the program (an installed game), one or two up from it (build/shot
@@ -117,7 +179,7 @@ struct ScratchHome {
 
 }  // namespace
 
-const std::array<Shot::Screen, 12> Shot::SCREENS = {{
+const std::array<Shot::Screen, 17> Shot::SCREENS = {{
     {"title", nullptr, no_arg, open_title, nullptr, 1.0},
     {"story", nullptr, no_arg, open_title, then_story, 7.0},
     {"settings", nullptr, no_arg, open_settings, nullptr, 1.0},
@@ -129,7 +191,12 @@ const std::array<Shot::Screen, 12> Shot::SCREENS = {{
     {"mission", "map id", valid_map, open_mission, nullptr, 2.0},
     {"coop", nullptr, no_arg, open_coop, nullptr, 1.0},
     {"fight", "map id", valid_map, open_mission, then_fight, 1.0},
+    {"hud", "map id", valid_map, open_mission, then_hud, 1.0},
     {"debrief", nullptr, no_arg, open_debrief, nullptr, 2.0},
+    {"pause", "map id", valid_map, open_mission, then_pause, 1.0},
+    {"pick", "3 or 4", valid_count, open_first_mission, then_pick, 1.0},
+    {"chips", nullptr, no_arg, open_first_mission, then_chips, 1.0},
+    {"revive", nullptr, no_arg, open_first_mission, then_revive, 1.0},
 }};
 
 std::string Shot::usage() {

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+#include "app/App.hpp"
+#include "core/Main.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Gui.hpp"
+#include "ui/Debrief.hpp"
+#include "ui/Hangar.hpp"
+#include "ui/Hud.hpp"
+#include "ui/PauseMenu.hpp"
+#include "ui/Title.hpp"
+#include "world/World.hpp"
+
+using namespace zorvat;
+
+namespace {
+namespace fs = std::filesystem;
+
+// The real program, headless, on a machine that has never run it. Input arrives only as SDL key
+// events through the real event loop.
+class NewPlayerWalk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home = fs::temp_directory_path() / ("zorvat-newwalk-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    LaunchOptions o;
+    o.headless = true;
+    o.fast = true;
+    app = std::make_unique<App>(o);
+    ASSERT_TRUE(app->open(std::string(ZORVAT_SOURCE_DIR) + "/assets")) << app->error();
+    frames(30);
+  }
+  void TearDown() override {
+    app.reset();
+    fs::remove_all(home);
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(app->iterate());
+  }
+  void key(SDL_Scancode sc) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.scancode = sc;
+      e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+      frames(2);
+    }
+    frames(4);
+  }
+  std::string focused() const {
+    auto* b = dynamic_cast<Button*>(app->gui()->focus_owner());
+    return b ? b->get_text() : "";
+  }
+  World* world() const { return dynamic_cast<World*>(app->main()->current()); }
+  PauseMenu* menu() const {
+    World* w = world();
+    auto* hud = w ? dynamic_cast<Hud*>(w->hud.get()) : nullptr;
+    return hud ? hud->pause_menu.get() : nullptr;
+  }
+
+  fs::path home;
+  std::unique_ptr<App> app;
+};
+}  // namespace
+
+TEST_F(NewPlayerWalk, TheKeyboardLeavesTheTrainingForTheHub) {
+  ASSERT_TRUE(dynamic_cast<Title*>(app->main()->current()));
+  key(SDL_SCANCODE_RETURN);  // START
+  key(SDL_SCANCODE_RETURN);  // LET'S GO
+  frames(60);
+  ASSERT_TRUE(world()) << "a new player did not land in the training";
+  EXPECT_EQ(world()->map_id, "training");
+
+  key(SDL_SCANCODE_ESCAPE);
+  ASSERT_TRUE(menu());
+  ASSERT_TRUE(menu()->is_open());
+  EXPECT_EQ(focused(), "RESUME");
+  for (int i = 0; i < 12 && focused() != "LEAVE MISSION"; ++i) key(SDL_SCANCODE_DOWN);
+  ASSERT_EQ(focused(), "LEAVE MISSION");
+  key(SDL_SCANCODE_RETURN);
+  frames(120);
+  ASSERT_TRUE(dynamic_cast<Debrief*>(app->main()->current())) << "leaving did not reach the debrief";
+  EXPECT_EQ(focused(), "CONTINUE");
+  key(SDL_SCANCODE_RETURN);
+  frames(60);
+  EXPECT_TRUE(dynamic_cast<Hangar*>(app->main()->current())) << "CONTINUE did not reach the hub";
+}
