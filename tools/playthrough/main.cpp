@@ -1,4 +1,4 @@
-// playthrough MAP [--seed N] [--level N] [--lose] [--minutes N] [--trace]
+// playthrough MAP [--seed N] [--level N] [--lose] [--minutes N] [--trace] [--steps]
 // playthrough --fresh [--seed N]
 //
 // Test support, not a player feature: the real program, headless and undrawn, with a fresh
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include "tools/playthrough/Bot.hpp"
 #include "tools/playthrough/FreshRun.hpp"
 #include "actors/Enemy.hpp"
+#include "actors/Survivor.hpp"
 #include "world/World.hpp"
 
 using namespace zorvat;
@@ -37,12 +39,13 @@ struct Options {
   int level = 1;
   bool lose = false;
   bool trace = false;
+  bool steps = false;
   bool fresh = false;
   double minutes = 10.0;
 };
 
 int usage(const char* why) {
-  std::fprintf(stderr, "playthrough: %s\nusage: playthrough MAP [--seed N] [--level N] [--lose] [--minutes N] [--trace]\n"
+  std::fprintf(stderr, "playthrough: %s\nusage: playthrough MAP [--seed N] [--level N] [--lose] [--minutes N] [--trace] [--steps]\n"
                "       playthrough --fresh [--seed N]\n", why);
   return 2;
 }
@@ -87,6 +90,8 @@ int main(int argc, char** argv) {
       o.minutes = m;
     } else if (a == "--trace") {
       o.trace = true;
+    } else if (a == "--steps") {
+      o.steps = true;
     } else if (a == "--fresh") {
       o.fresh = true;
     } else if (a == "--lose") {
@@ -143,13 +148,43 @@ int main(int argc, char** argv) {
   router.start_mission(o.map);
   game.seed_override = 0;
 
-  Bot bot(o.lose);
+  Bot bot(o.lose, o.steps);
   const auto steps = static_cast<long>(o.minutes * 60.0 * SceneTree::PHYSICS_FPS);
   double seconds = 0.0;
+  float last_health = 0.0f;
+  std::map<const Survivor*, float> survivor_hp;
   for (long s = 0; s < steps && !over && !tree.quit_requested(); ++s) {
     if (auto* w = dynamic_cast<World*>(router.current())) {
       bot.step(*w, static_cast<float>(SceneTree::FIXED_STEP));
       seconds = w->elapsed;
+      if (const Pilot* me = w->local_pilot(); o.trace && me) {
+        // Every hit taken, with what stood near, to see what the bot walks into.
+        const float health = me->hp + me->shield;
+        if (health < last_health - 0.5f) {
+          std::printf("  t=%.1f hit %.0f -> hp=%.0f shield=%.0f at=(%.0f,%.0f):", w->elapsed, last_health - health,
+                      me->hp, me->shield, me->position.x, me->position.y);
+          for (Enemy* e : w->living_enemies())
+            if (e->position.distance_to(me->position) < 500.0f)
+              std::printf(" %s@%.0f%s", e->kind.c_str(), e->position.distance_to(me->position), e->_windup > 0.0f ? "!" : "");
+          std::printf("\n");
+        }
+        last_health = health;
+        // And every hit on a survivor that follows.
+        for (EnemyTarget* t : w->following_survivors()) {
+          auto* sv = dynamic_cast<Survivor*>(t);
+          if (!sv) continue;
+          float& was = survivor_hp[sv];
+          if (was > 0.0f && sv->hp < was - 0.5f) {
+            std::printf("  t=%.1f survivor %d hit %.0f -> %.0f at=(%.0f,%.0f) mech@%.0f:", w->elapsed, sv->number,
+                        was - sv->hp, sv->hp, sv->position.x, sv->position.y, sv->position.distance_to(me->position));
+            for (Enemy* e : w->living_enemies())
+              if (e->position.distance_to(sv->position) < 400.0f)
+                std::printf(" %s@%.0f", e->kind.c_str(), e->position.distance_to(sv->position));
+            std::printf("\n");
+          }
+          was = sv->hp;
+        }
+      }
       if (o.trace && s % 120 == 0) {
         const Json st = w->objective_status();
         const Pilot* me = w->local_pilot();
