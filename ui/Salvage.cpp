@@ -83,7 +83,7 @@ std::unique_ptr<Panel> Salvage::card(Game& game, std::string_view id, int mk, st
   panel->set_custom_minimum_size({CARD_W, CARD_H});
   panel->mouse_filter = MouseFilter::IGNORE;
   if (!kept) panel->modulate = Color{1.0f, 1.0f, 1.0f, 0.5f};
-  auto* margin = panel->make_child<Margin>(14.0f, 14.0f, 14.0f, 14.0f);
+  auto* margin = panel->make_child<Margin>(0.0f, 4.0f, 0.0f, 4.0f);
   margin->mouse_filter = MouseFilter::IGNORE;
   auto* col = margin->make_child<VBox>();
   col->set_separation(6.0f);
@@ -139,7 +139,7 @@ void Salvage::setup(const Json& record) {
   auto* cards_box = col->make_child<Center>();
   cards_box->mouse_filter = MouseFilter::IGNORE;
   auto* cards = cards_box->make_child<HBox>();
-  cards->set_separation(14.0f);
+  cards->set_separation(12.0f);
   cards->mouse_filter = MouseFilter::IGNORE;
   const Json* rolls = json::find(salvage, "rolls");
   const Json& won = sub(salvage, "won");

@@ -160,8 +160,10 @@ void ShareCard::ready() {
   auto* show = make_child<MechShowcase>();
   show->spin = false;
   show->paint_id = Paint::current(g.data);
-  show->set_anchors(0.5f, 0.0f, 1.0f, 1.0f);
+  // Held to the right and dimmed: it is the card's backdrop, the text column stands over it.
+  show->set_anchors(0.62f, 0.0f, 1.0f, 1.0f);
   show->set_offsets(0.0f, 0.0f, 0.0f, 0.0f);
+  show->modulate = Color{0.38f, 0.42f, 0.48f, 1.0f};
   quiet(show);
 
   auto* frame = make_child<DesignFrame>();
