@@ -15,6 +15,7 @@
 #include "engine/io/PngWriter.hpp"
 #include "engine/math/Rng.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Gui.hpp"
 #include "engine/ui/HBox.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/Margin.hpp"
@@ -244,6 +245,8 @@ void ShareCard::ready() {
   }
   auto* close_b = buttons->add_child(Style::button(g, "CLOSE", false, 20));
   close_b->pressed.connect(this, [this] { close(); });
+  // The card holds the focus while it is up and hands it back when it closes.
+  if (Gui* ui = gui()) _focus_before = ui->focus_owner();
   close_b->grab_focus();
   _close = close_b;
   _buttons = buttons;
@@ -295,6 +298,7 @@ void ShareCard::close() {
   if (_closed) return;
   _closed = true;
   closed.emit();
+  if (Control* back = _focus_before.get(); back && back->can_take_focus()) back->grab_focus();
   queue_free();
 }
 

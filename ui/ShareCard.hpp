@@ -93,6 +93,7 @@ class ShareCard : public Control {
   Handle<Label> _hint;
   Handle<Label> _callsign;
   Handle<Button> _close;
+  Handle<Control> _focus_before;
   bool _chrome_shown = true;
   bool _saving = false;
   bool _closed = false;

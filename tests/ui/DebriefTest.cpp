@@ -301,15 +301,21 @@ TEST(SalvageText, RollLinesTagsAndKinds) {
 TEST_F(DebriefTest, EachShareCardPressOpensAFreshCard) {
   Debrief* d = open({{"victory", true}, {"kills", 12}});
   ASSERT_NE(d, nullptr);
-  ShareCard* a = d->open_share();
-  ShareCard* b = d->open_share();
+  d->share_button()->grab_focus();
+  d->share_button()->press();
+  run(0.1);
+  ShareCard* a = find<ShareCard>(d, "ShareCard");
   ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(a->close_button()->has_focus());
+  ShareCard* b = d->open_share();
   EXPECT_NE(a, b);
   EXPECT_EQ(b->result, game->last_result);
-  a->close();
   b->close();
+  a->close();
   run(0.1);
   EXPECT_EQ(main->current(), d);
+  EXPECT_EQ(find<ShareCard>(d, "ShareCard"), nullptr);
+  EXPECT_TRUE(d->share_button()->has_focus());
 }
 
 }  // namespace
