@@ -181,7 +181,18 @@ TEST_F(ShareCardTest, OnAPhoneTheCardOnlyHidesItsButtons) {
   FakeWebBridge desktop;
   EXPECT_FALSE(ShareCard::is_phone(desktop));
 
+  // The card itself, in the web build on an Android phone.
+  auto page = std::make_unique<FakeWebBridge>(
+      "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 Mobile Safari/537.36");
+  page->set_available(true);
+  fake = page.get();
+  game = tree.root()->add_child(std::make_unique<Game>(std::move(page), path));
+  ASSERT_TRUE(load_package_fonts(*game));
+  rec = play_on_recorder(*game, dir.string());
   open_card({{"victory", true}});
+  EXPECT_EQ(find_button(card, "SAVE PICTURE"), nullptr);
+  EXPECT_NE(find_button(card, "NEW NAME"), nullptr);
+  EXPECT_TRUE(shows("Tap the card to hide the buttons, then take a screenshot to share it."));
   ASSERT_TRUE(card->chrome_shown());
   mouse_button({600.0f, 200.0f}, true);
   mouse_button({600.0f, 200.0f}, false);
