@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/FrameGrab.hpp"
 #include "engine/core/InputEvent.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/core/SceneTreeTimer.hpp"
@@ -67,6 +68,9 @@ class SceneTree {
   bool quit_requested() const { return _quit; }
   int exit_code() const { return _exit_code; }
 
+  // Pictures of the next drawn frame, asked for by nodes and filled in by the main loop.
+  FrameGrab& frame_grab() { return _frame_grab; }
+
   std::uint64_t physics_frames() const { return _physics_frames; }
   std::uint64_t process_frames() const { return _process_frames; }
   // Seconds the tree has been stepped in fixed steps, unscaled.
@@ -99,6 +103,7 @@ class SceneTree {
   int _exit_code = 0;
   std::uint64_t _physics_frames = 0;
   std::uint64_t _process_frames = 0;
+  FrameGrab _frame_grab;
 };
 
 }  // namespace zorvat

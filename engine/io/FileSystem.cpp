@@ -64,9 +64,9 @@ std::string FileSystem::pictures_dir(std::string_view app) {
   if (!home.empty()) {
     std::string p = env("XDG_PICTURES_DIR");
     if (p.empty()) p = xdg_pictures_from_config(home);
-    if (p.empty()) p = home + "/Pictures";
-    std::error_code ec;
-    if (fs::is_directory(p, ec)) return p;
+    // A relative setting means nothing on its own: fall back to the usual place.
+    if (p.empty() || p.front() != '/') p = home + "/Pictures";
+    if (make_dirs(p)) return p;
   }
   return user_data_dir(app);
 }

@@ -13,8 +13,8 @@ class FileSystem {
  public:
   // $XDG_DATA_HOME/<app>/ or ~/.local/share/<app>/, created on demand; empty when no home.
   static std::string user_data_dir(std::string_view app = "zorvat");
-  // The desktop's pictures folder ($XDG_PICTURES_DIR, user-dirs.dirs, ~/Pictures) when it exists,
-  // else the user data folder.
+  // The desktop's pictures folder ($XDG_PICTURES_DIR, user-dirs.dirs, else ~/Pictures), created
+  // when missing; the user data folder when there is no home or it cannot be made.
   static std::string pictures_dir(std::string_view app = "zorvat");
 
   static bool exists(const std::string& path);

@@ -117,8 +117,10 @@ bool MainLoop::iterate() {
   // Without a display nobody sees a frame: draw only the one a screenshot asks for. With one,
   // a frame the same as the last is not drawn again: an idle menu then costs next to nothing.
   const bool shot = last && !_options.screenshot.empty();
+  // A node waiting for a picture of the window gets this frame drawn, headless or not.
+  const bool grab = _tree.frame_grab().pending();
   bool drawn = false;
-  if (shot) {
+  if (shot || grab) {
     _renderer->render(_tree);
     drawn = true;
   } else if (!_options.headless) {
@@ -133,6 +135,10 @@ bool MainLoop::iterate() {
       std::fprintf(stderr, "zorvat: cannot write the screenshot %s\n", _options.screenshot.c_str());
       _exit_code = 1;
     }
+  }
+  if (grab) {
+    const std::vector<std::uint8_t> pixels = _renderer->read_pixels();
+    _tree.frame_grab().deliver(_renderer->width(), _renderer->height(), pixels);
   }
   if (drawn) _renderer->present();
   trim_freed_memory();

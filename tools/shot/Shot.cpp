@@ -27,12 +27,14 @@
 #include "engine/ui/Gui.hpp"
 #include "engine/web/NullWebBridge.hpp"
 #include "ui/Armory.hpp"
+#include "ui/Debrief.hpp"
 #include "ui/Hangar.hpp"
 #include "ui/ChipPick.hpp"
 #include "ui/Hud.hpp"
 #include "ui/ChipsView.hpp"
 #include "ui/PauseMenu.hpp"
 #include "ui/Revive.hpp"
+#include "ui/Salvage.hpp"
 #include "ui/ScreenSet.hpp"
 #include "ui/Title.hpp"
 #include "actors/Pilot.hpp"
@@ -66,12 +68,60 @@ void open_title(Main& m, const std::string&) { m.show_title(); }
 void open_settings(Main& m, const std::string&) { m.show_settings(); }
 void open_hub(Main& m, const std::string&) { m.show_hangar(); }
 void open_coop(Main& m, const std::string&) { m.show_coop(); }
-// A won mission's booked result, as the router hands it to the debrief after the mission ends.
-void open_debrief(Main& m, const std::string&) {
+// A won mission's booked result, as the router hands it to the debrief after the mission ends:
+// three crate rolls, a sealed chip, a gun rank-up and a few news lines.
+Json won_result() {
+  Json won_chip = {{"id", "momentum"}, {"was", 0}, {"mark", 1}, {"credits", 0}};
+  Json sealed = {{"id", "overheat"}, {"was", 1}, {"mark", 2}, {"credits", 0}};
+  Json salvage = {{"rolls", Json::array({Json{{"id", "pockets"}, {"rarity", 0}}, Json{{"id", "momentum"}, {"rarity", 2}},
+                                         Json{{"id", "scanner"}, {"rarity", 1}}})},
+                  {"kept", 1},
+                  {"won", won_chip},
+                  {"sealed", sealed},
+                  {"burned", ""},
+                  {"repaired", Json::array({"steady"})},
+                  {"tokens", 1},
+                  {"earned", Json::array()},
+                  {"stars", 3}};
+  return Json{{"victory", true}, {"map", "earth_02"}, {"threat", 4}, {"time", 312.0}, {"relays", 3},
+              {"kills", 57}, {"takedowns", 4}, {"stealth", 60}, {"credits", 540}, {"gun", "pulse"},
+              {"xp_before", 820}, {"xp", 290}, {"opened", "Dockside"}, {"best_multi", 5}, {"side", true},
+              {"secret", true}, {"stars", Json::array({true, true, true})},
+              {"stars_new", Json::array({false, false, true})}, {"salvage", salvage}};
+}
+// A lost mission: a chip burned out, no crate.
+Json lost_result() {
+  Json salvage = {{"rolls", Json::array()}, {"kept", -1}, {"won", Json::object()}, {"sealed", Json::object()},
+                  {"burned", "headstart"}, {"repaired", Json::array()}, {"tokens", 0}, {"earned", Json::array()},
+                  {"stars", 0}};
+  return Json{{"victory", false}, {"map", "earth_03"}, {"threat", 5}, {"time", 187.4}, {"relays", 1},
+              {"kills", 23}, {"takedowns", 0}, {"credits", 180}, {"gun", "pulse"}, {"xp_before", 900},
+              {"xp", 96}, {"stars", Json::array({true, false, false})},
+              {"stars_new", Json::array({false, false, false})}, {"salvage", salvage}};
+}
+// Books `result` as the router would and, once the debrief is up, runs `then` on it.
+void end_with(Main& m, Json result, void (*then)(Debrief&)) {
   Game& game = m.game();
-  game.last_result = Json{{"victory", true}, {"map", "earth_02"}, {"threat", 4}, {"time", 312.0},
-                          {"relays", 3},     {"kills", 57},       {"takedowns", 4}, {"credits", 540}};
+  game.last_result = std::move(result);
   game.mission_over.emit(game.last_result);
+  Main* main = &m;
+  m.tree()->create_timer(Main::DEBRIEF_DELAY + 0.1, &m, [main, then] {
+    if (auto* d = dynamic_cast<Debrief*>(main->current())) then(*d);
+  });
+}
+void close_salvage(Debrief& d) {
+  if (Salvage* s = d.salvage_ui.get()) s->close();
+}
+void open_debrief(Main& m, const std::string&) { end_with(m, won_result(), close_salvage); }
+void open_debrief_lost(Main& m, const std::string&) { end_with(m, lost_result(), close_salvage); }
+void open_salvage(Main& m, const std::string&) {
+  end_with(m, won_result(), [](Debrief& d) { d.open_salvage(); });
+}
+void open_share(Main& m, const std::string&) {
+  end_with(m, won_result(), [](Debrief& d) {
+    close_salvage(d);
+    d.open_share();
+  });
 }
 void open_mission(Main& m, const std::string& id) {
   if (id == "training")
@@ -206,7 +256,7 @@ struct ScratchHome {
 
 }  // namespace
 
-const std::array<Shot::Screen, 18> Shot::SCREENS = {{
+const std::array<Shot::Screen, 21> Shot::SCREENS = {{
     {"title", nullptr, no_arg, open_title, nullptr, 1.0},
     {"story", nullptr, no_arg, open_title, then_story, 7.0},
     {"settings", nullptr, no_arg, open_settings, nullptr, 1.0},
@@ -219,7 +269,10 @@ const std::array<Shot::Screen, 18> Shot::SCREENS = {{
     {"coop", nullptr, no_arg, open_coop, nullptr, 1.0},
     {"fight", "map id", valid_map, open_mission, then_fight, 1.0},
     {"hud", "map id", valid_map, open_mission, then_hud, 1.0},
-    {"debrief", nullptr, no_arg, open_debrief, nullptr, 2.0},
+    {"debrief", nullptr, no_arg, open_debrief, nullptr, 2.6},
+    {"debrief_lost", nullptr, no_arg, open_debrief_lost, nullptr, 2.6},
+    {"salvage", nullptr, no_arg, open_salvage, nullptr, 2.0},
+    {"share", nullptr, no_arg, open_share, nullptr, 2.0},
     {"pause", "map id", valid_map, open_mission, then_pause, 1.0},
     {"pick", "3 or 4", valid_count, open_first_mission, then_pick, 1.0},
     {"chips", nullptr, no_arg, open_first_mission, then_chips, 1.0},
