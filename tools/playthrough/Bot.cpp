@@ -19,8 +19,14 @@
 #include "actors/Bolt.hpp"
 #include "actors/Shell.hpp"
 #include "actors/Survivor.hpp"
+#include "engine/core/SceneTree.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/input/InputEventKey.hpp"
+#include "ui/ChipPick.hpp"
+#include "ui/Hud.hpp"
 #include "world/World.hpp"
+
+#include <SDL.h>
 
 namespace zorvat {
 
@@ -228,11 +234,66 @@ void Bot::_tap(const char* action, bool on) {
   else in.action_release(action);
 }
 
+void Bot::_key(World& world, int scancode) {
+  SceneTree* tree = world.tree();
+  if (!tree) return;
+  for (bool down : {true, false}) {
+    InputEventKey e;
+    e.scancode = scancode;
+    e.keycode = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
+    e.pressed = down;
+    Input::current().parse_event(e);
+    tree->push_input(e);
+  }
+}
+
+void Bot::_use_kit(World& world, Pilot& me, float dt) {
+  int near = 0, pack = 0;
+  bool heavy = false;
+  for (Enemy* e : world.living_enemies()) {
+    if (e->dead || !e->alerted) continue;
+    const float d = e->position.distance_to(me.position);
+    if (d < 300.0f) ++near;
+    if (d < 420.0f) ++pack;
+    if (d < 520.0f && (e->is_boss() || e->is_heavy())) heavy = true;
+  }
+  // A tap throws at the best spot the mech picks by itself.
+  const bool nade = !_nade_held && me.grenades > 0 && near >= 3;
+  _tap("gadget", nade);
+  _nade_held = nade;
+  if (nade) ++_used.grenades;
+  const bool missile = !_missile_held && me.missiles > 0 && (heavy || near >= 4);
+  _tap("missile", missile);
+  _missile_held = missile;
+  if (missile) ++_used.missiles;
+  // A call-in is held a moment and let go; with no stick it lands on the thickest pack.
+  if (_call_hold > 0.0f) {
+    _call_hold -= dt;
+    if (_call_hold <= 0.0f) _tap("call1", false);
+  } else if (!me.call_cd.empty() && me.call_cd.front() <= 0.0f && pack >= 4) {
+    _tap("call1", true);
+    _call_hold = 0.2f;
+    ++_used.call_ins;
+  }
+}
+
+void Bot::report(const std::string& map, const Json& result) const {
+  std::printf("%s map=%s seconds=%.1f xp=%d credits=%d strikes=%d grenades=%d missiles=%d call_ins=%d picks=%d\n",
+              json::get_bool(result, "victory", false) ? "WON" : "LOST", map.c_str(), json::get_real(result, "time", 0.0),
+              json::get_int(result, "xp", 0), json::get_int(result, "credits", 0), _used.strikes, _used.grenades,
+              _used.missiles, _used.call_ins, _used.picks);
+}
+
 void Bot::release_all() {
   _move({});
   _aim({});
   _tap("dash", false);
   _tap("melee", false);
+  _tap("gadget", false);
+  _tap("missile", false);
+  _tap("call1", false);
+  _nade_held = _missile_held = false;
+  _call_hold = 0.0f;
   _tap("zorvation", false);
 }
 
@@ -456,6 +517,19 @@ void Bot::step(World& world, float dt) {
     release_all();
     return;
   }
+  // A cache's upgrade pick holds the game: take the card that has the focus, as the keys would.
+  if (auto* hud = dynamic_cast<Hud*>(world.hud.get()); hud && hud->chip_pick && hud->chip_pick->is_open()) {
+    release_all();
+    _pick_wait += dt;
+    if (_pick_wait > 0.25f) {
+      _key(world, SDL_SCANCODE_RETURN);
+      ++_used.picks;
+      _pick_wait = 0.0f;
+    }
+    return;
+  }
+  _pick_wait = 0.0f;
+  if (!_lose && !me->rooted) _use_kit(world, *me, dt);
   Enemy* foe = _threat(world, *me);
   if (me->rooted) {
     // Held still by the ship (landing or lifting off): it cannot walk or dash, but still
@@ -668,9 +742,29 @@ void Bot::step(World& world, float dt) {
   melee = melee && !_melee_held;
   _tap("melee", melee);
   _melee_held = melee;
+  if (melee) ++_used.strikes;
   special = special && !_special_held;
   _tap("zorvation", special);
   _special_held = special;
+  // Pushing against a wall for a while, whatever chose the way: step round it, one side then
+  // the other.
+  if (!move.is_zero_approx() && me->position.distance_to(_pushed_from) < PUSHED_NEAR) {
+    _pushed_t += dt;
+  } else {
+    _pushed_t = 0.0f;
+    _pushed_from = me->position;
+  }
+  if (_pushed_t > PUSHED_TIME) {
+    _unstick_side = -_unstick_side;
+    _unstick = Vec2{-move.y, move.x}.normalized() * _unstick_side;
+    _unstick_t = UNSTICK_TIME;
+    _pushed_t = 0.0f;
+    _path.clear();
+  }
+  if (_unstick_t > 0.0f) {
+    _unstick_t -= dt;
+    move = _unstick;
+  }
   _move(move);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
+#include <string>
 #include <vector>
 
+#include "data/Json.hpp"
 #include "engine/math/Vec2.hpp"
 
 namespace zorvat {
@@ -20,6 +22,10 @@ class Bot {
   static constexpr float KEEP_GAP = 170.0f;
   static constexpr float BOSS_GAP = 280.0f;
   static constexpr float CLEAR_OF_CHARGE = 300.0f;
+  // Pushing this little for this long means a wall is in the way.
+  static constexpr float PUSHED_NEAR = 30.0f;
+  static constexpr float PUSHED_TIME = 1.5f;
+  static constexpr float UNSTICK_TIME = 0.6f;
   static constexpr float WAIT_FOR_SURVIVOR = 200.0f;
   static constexpr float ESCORT_CLOSE = 140.0f;
   static constexpr float SHIP_NEAR = 300.0f;
@@ -60,6 +66,13 @@ class Bot {
 
   void step(World& world, float dt);
   void release_all();
+  // What the bot has used so far, for the run's last line.
+  struct Used {
+    int strikes = 0, grenades = 0, missiles = 0, call_ins = 0, picks = 0;
+  };
+  const Used& used() const { return _used; }
+  // The run's last line: WON or LOST, the mission's figures and what the bot used.
+  void report(const std::string& map, const Json& result) const;
 
  private:
   Vec2 _goal(World& world, Pilot& me) const;
@@ -111,6 +124,10 @@ class Bot {
   void _move(Vec2 dir);
   void _aim(Vec2 dir);
   void _tap(const char* action, bool on);
+  // A key down and up handed to the tree as the event loop would, for the menus over a mission.
+  void _key(World& world, int scancode);
+  // Grenades, missiles and the first call-in, each spent on a pack or a heavy when it is ready.
+  void _use_kit(World& world, Pilot& me, float dt);
 
   bool _lose = false;
   bool _steps = false;
@@ -130,6 +147,16 @@ class Bot {
   bool _dash_held = false;
   bool _melee_held = false;
   bool _special_held = false;
+  bool _nade_held = false;
+  bool _missile_held = false;
+  float _call_hold = 0.0f;
+  float _pick_wait = 0.0f;
+  Used _used;
+  Vec2 _pushed_from;
+  float _pushed_t = 0.0f;
+  Vec2 _unstick;
+  float _unstick_t = 0.0f;
+  float _unstick_side = 1.0f;
 };
 
 }  // namespace zorvat

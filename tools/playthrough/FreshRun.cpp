@@ -171,8 +171,7 @@ int FreshRun::run() {
     return _fail("the mission's end did not reach the debrief");
   _screen("debrief");
   const bool won = json::get_bool(result, "victory", false);
-  std::printf("%s map=%s seconds=%.1f xp=%d credits=%d\n", won ? "WON" : "LOST", first.c_str(),
-              json::get_real(result, "time", 0.0), json::get_int(result, "xp", 0), json::get_int(result, "credits", 0));
+  bot.report(first, result);
 
   if (!_focus(SDL_SCANCODE_TAB, "CONTINUE")) return _fail("CONTINUE cannot be reached");
   _key(SDL_SCANCODE_RETURN);

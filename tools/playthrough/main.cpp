@@ -211,8 +211,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < static_cast<int>((Main::DEBRIEF_DELAY + 0.5) * 60); ++i) tree.advance(SceneTree::FIXED_STEP);
 
   const bool won = json::get_bool(result, "victory", false);
-  std::printf("%s map=%s seconds=%.1f xp=%d credits=%d\n", won ? "WON" : "LOST", o.map.c_str(),
-              json::get_real(result, "time", 0.0), json::get_int(result, "xp", 0), json::get_int(result, "credits", 0));
+  bot.report(o.map, result);
 
   // The profile on disk must hold the mission.
   const std::optional<std::string> text = FileSystem::read_text(save_path);
