@@ -34,7 +34,9 @@ namespace zorvat {
 namespace {
 constexpr float PI = std::numbers::pi_v<float>;
 constexpr int LEFT_BUTTON = 1;  // SDL_BUTTON_LEFT
-constexpr float KEY_BOX = 100.0f;
+// Air between the health labels and their bars, and between neighbouring key lines.
+constexpr float LABEL_AIR = 8.0f;
+constexpr float KEY_AIR = 8.0f;
 const Color DARK = Color::hex("#05090C");
 using A = HudPen::Align;
 
@@ -230,6 +232,48 @@ std::vector<std::string> Hud::wrap_radio(std::string_view text, const std::funct
   return lines;
 }
 
+std::vector<float> Hud::spread_row(std::span<const float> centres, std::span<const float> widths, float left,
+                                   float right, float gap) {
+  const std::size_t n = std::min(centres.size(), widths.size());
+  std::vector<float> x(n);
+  for (std::size_t i = 0; i < n; ++i) x[i] = centres[i] - widths[i] * 0.5f;
+  // First from the right wall leftward, then from the left wall rightward: when the row is
+  // wider than the room, the left wall wins.
+  for (std::size_t i = n; i-- > 0;) {
+    const float limit = i + 1 == n ? right : x[i + 1] - gap;
+    x[i] = std::min(x[i], limit - widths[i]);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const float limit = i == 0 ? left : x[i - 1] + widths[i - 1] + gap;
+    x[i] = std::max(x[i], limit);
+  }
+  return x;
+}
+
+std::vector<float> Hud::stack_labels(std::span<const float> baselines, std::span<const Rect2> inks, float top,
+                                     float bottom, float gap) {
+  const std::size_t n = std::min(baselines.size(), inks.size());
+  std::vector<float> out(baselines.begin(), baselines.begin() + static_cast<std::ptrdiff_t>(n));
+  bool fits = true;
+  float above = top - gap;
+  for (std::size_t i = 0; i < n; ++i) {
+    const float t = out[i] + inks[i].position.y;
+    fits = fits && t >= above + gap;
+    above = t + inks[i].size.y;
+  }
+  fits = fits && above <= bottom;
+  if (fits || n == 0) return out;
+  float total = 0.0f;
+  for (std::size_t i = 0; i < n; ++i) total += inks[i].size.y;
+  const float air = std::max(0.0f, (bottom - top - total) / static_cast<float>(n + 1));
+  float y = top + air;
+  for (std::size_t i = 0; i < n; ++i) {
+    out[i] = y - inks[i].position.y;
+    y += inks[i].size.y + air;
+  }
+  return out;
+}
+
 Hud::ChipRow Hud::chip_row(int count) {
   ChipRow r{std::min(count, 7), 0, 0};
   if (count > 7) {
@@ -285,8 +329,22 @@ void Hud::_draw_health(HudPen& pen, const Pilot& p, const Rect2& r) {
   const float f = std::clamp(p.hp / Pilot::MAX_HP, 0.0f, 1.0f);
   Color hc = f > 0.6f ? Palette::GREEN : f > 0.35f ? Palette::AMBER : Palette::RED;
   if (f <= 0.35f && _ms() % 600 < 300) hc = hc.lightened(0.35f);
-  const float x = r.position.x + 78.0f;
-  const float len = std::max(0.0f, r.size.x - 142.0f);
+  // The labels' column: 66 px in the design, more where the window is small enough that
+  // the pen draws them larger than that.
+  struct Label {
+    Font* font;
+    const char* text;
+    int size;
+    Color color;
+    float baseline;
+  };
+  const Label labels[] = {{_mono(), "SHIELD", 11, Palette::CYAN, 15.0f},
+                          {_display(), "HEALTH", 15, hc, 31.0f},
+                          {_mono(), "OVERDRIVE", 9, Palette::PINK, 43.0f}};
+  float column = 0.0f;
+  for (const Label& l : labels) column = std::max(column, pen.width(l.font, l.text, l.size));
+  const float x = r.position.x + std::max(78.0f, 12.0f + column + LABEL_AIR);
+  const float len = std::max(0.0f, r.end().x - 64.0f - x);
   auto bar = [&](float dy, float h, Color c, float fill) {
     pen.rect({x, r.position.y + dy, len, h}, DARK.with_alpha(0.9f));
     pen.rect({x, r.position.y + dy, len * std::clamp(fill, 0.0f, 1.0f), h}, c);
@@ -297,10 +355,19 @@ void Hud::_draw_health(HudPen& pen, const Pilot& p, const Rect2& r) {
   for (int i = 1; i < 10; ++i)
     pen.rect({x + len * static_cast<float>(i) / 10.0f - 1.0f, r.position.y + 18.0f, 2.0f, 13.0f}, DARK);
   bar(35.0f, 5.0f, Palette::PINK, p.zorvation_charge / 100.0f);
+  // Stacked inside the border with a window pixel of air between them.
+  const float one_px = 1.0f / pen.k();
+  float wanted[3];
+  Rect2 inks[3];
+  for (int i = 0; i < 3; ++i) {
+    wanted[i] = labels[i].baseline;
+    inks[i] = pen.ink(labels[i].font, labels[i].text, labels[i].size);
+  }
+  const std::vector<float> base = stack_labels(wanted, inks, one_px, r.size.y - one_px, one_px);
   const float lx = r.position.x + 12.0f;
-  pen.text(_mono(), {lx, r.position.y + 15.0f}, "SHIELD", 11, Palette::CYAN);
-  pen.text(_display(), {lx, r.position.y + 31.0f}, "HEALTH", 15, hc);
-  pen.text(_mono(), {lx, r.position.y + 43.0f}, "OVERDRIVE", 9, Palette::PINK, A::LEFT, 64.0f);
+  for (int i = 0; i < 3; ++i)
+    pen.text(labels[i].font, {lx, r.position.y + base[static_cast<std::size_t>(i)]}, labels[i].text, labels[i].size,
+             labels[i].color, A::LEFT, x - lx);
   pen.text(_display(), {r.end().x - 58.0f, r.position.y + 34.0f},
            std::to_string(static_cast<int>(std::ceil(std::max(0.0f, p.hp)))), 24, hc, A::RIGHT, 48.0f);
   if (p.shield_blocked && p.shield < ms && _ms() % 1000 < 750)
@@ -356,7 +423,8 @@ void Hud::_draw_radio(HudPen& pen, Vec2 s) {
   if (radio_time <= 0.0 || radio_text.empty()) return;
   const float alpha = std::clamp(static_cast<float>(radio_time / 0.5), 0.0f, 1.0f);
   Font* body = _body();
-  auto width = [body](std::string_view t) { return HudPen::measure(body, t, RADIO_SIZE); };
+  // Measured as drawn: on a small window the text is a little larger than the design.
+  auto width = [&pen, body](std::string_view t) { return pen.width(body, t, RADIO_SIZE); };
   const std::vector<std::string> lines = wrap_radio(radio_text, width);
   float widest = 0.0f;
   for (const std::string& l : lines) widest = std::max(widest, width(l));
@@ -395,29 +463,46 @@ void Hud::_draw_card(HudPen& pen, Vec2 s) {
   pen.text(_mono(), {0.0f, y + 54.0f}, "TAP TO SKIP", 14, Palette::DIM.with_alpha(0.8f * alpha), A::CENTER, s.x);
 }
 
-void Hud::_ability(HudPen& pen, Vec2 at, float r, std::string_view name, const std::string& keys, Color c, float fill,
-                   bool lit) {
-  const float f = std::clamp(fill, 0.0f, 1.0f);
-  pen.disc(at, r, DARK.with_alpha(0.85f));
-  pen.ring(at, r, c.with_alpha(0.25f), 6.0f);
-  pen.arc(at, r, -PI * 0.5f, -PI * 0.5f + f * 2.0f * PI, f >= 1.0f || lit ? c : c.with_alpha(0.6f), 6.0f);
-  pen.text(_display(), at + Vec2{0.0f, 5.0f}, name, name.size() > 6 ? 12 : 15, c, A::CENTER);
-  // Boxed so that at small scales neighbouring key lines stay apart.
-  pen.text(_mono(), at + Vec2{-KEY_BOX * 0.5f, r + 16.0f}, keys, 12, Palette::DIM, A::CENTER, KEY_BOX);
+void Hud::_ability(HudPen& pen, const Ability& a, float keys_x) {
+  const float f = std::clamp(a.fill, 0.0f, 1.0f);
+  pen.disc(a.at, a.r, DARK.with_alpha(0.85f));
+  pen.ring(a.at, a.r, a.color.with_alpha(0.25f), 6.0f);
+  pen.arc(a.at, a.r, -PI * 0.5f, -PI * 0.5f + f * 2.0f * PI, f >= 1.0f || a.lit ? a.color : a.color.with_alpha(0.6f),
+          6.0f);
+  pen.text(_display(), a.at + Vec2{0.0f, 5.0f}, a.name, a.name.size() > 6 ? 12 : 15, a.color, A::CENTER);
+  pen.text(_mono(), {keys_x, a.at.y + a.r + 16.0f}, a.keys, 12, Palette::DIM, A::CENTER);
+}
+
+void Hud::_abilities(HudPen& pen, std::vector<Ability>& row, float left, float right) {
+  std::sort(row.begin(), row.end(), [](const Ability& a, const Ability& b) { return a.at.x < b.at.x; });
+  std::vector<float> centres, widths;
+  for (const Ability& a : row) {
+    centres.push_back(a.at.x);
+    widths.push_back(pen.width(_mono(), a.keys, 12));
+  }
+  const std::vector<float> x = spread_row(centres, widths, left, right, KEY_AIR);
+  for (std::size_t i = 0; i < row.size(); ++i) _ability(pen, row[i], x[i] + widths[i] * 0.5f);
 }
 
 void Hud::_draw_hints(HudPen& pen, const Pilot& p, Vec2 s) {
   const float x = s.x - 64.0f;
   const float y = s.y - 64.0f;
-  _ability(pen, {x, y}, 44.0f, "MISSILES", fmt_int("R · SALVO ×%d", p.missiles), TouchPad::MISSILE_COL,
-           TouchPad::missile_fill(p), false);
-  // Grenade and call-in aiming light their circles once the pilot aims them.
-  _ability(pen, {x - 108.0f, y + 6.0f}, 38.0f, Kit::gadget_button(p.gadget_id), fmt_int("E · GRENADE ×%d", p.grenades),
-           Palette::AMBER, TouchPad::grenade_fill(p), false);
-  _ability(pen, {x - 200.0f, y + 10.0f}, 36.0f, "DASH", "SPACE", Palette::CYAN, 1.0f, false);
   const float scd = p.strike_cooldown();
-  _ability(pen, {x - 296.0f, y + 6.0f}, 40.0f, "MELEE", "F / R-CLICK", Palette::INK,
-           scd > 0.0f ? 1.0f - std::max(0.0f, p.strike_cd) / scd : 1.0f, false);
+  // Grenade and call-in circles are lit while the pilot aims them; the pilot does not tell
+  // the HUD yet, so they stay unlit.
+  std::vector<Ability> row = {
+      {{x, y}, 44.0f, "MISSILES", fmt_int("R · SALVO ×%d", p.missiles), TouchPad::MISSILE_COL,
+       TouchPad::missile_fill(p), false},
+      {{x - 108.0f, y + 6.0f}, 38.0f, std::string(Kit::gadget_button(p.gadget_id)),
+       fmt_int("E · GRENADE ×%d", p.grenades), Palette::AMBER, TouchPad::grenade_fill(p), false},
+      {{x - 200.0f, y + 10.0f}, 36.0f, "DASH", "SPACE", Palette::CYAN, 1.0f, false},
+      {{x - 296.0f, y + 6.0f}, 40.0f, "MELEE", "F / R-CLICK", Palette::INK,
+       scd > 0.0f ? 1.0f - std::max(0.0f, p.strike_cd) / scd : 1.0f, false},
+  };
+  // The key lines keep right of the status bar and inside the window.
+  const float edge = 4.0f;
+  _abilities(pen, row, bar_rects(s, touch_mode).zorvation.end().x + edge, s.x - edge);
+  std::vector<Ability> calls;
   for (std::size_t i = 0; i < p.call_ids.size(); ++i) {
     const CallInDef& def = CallIns::get_call(p.call_ids[i]);
     const float left = i < p.call_cd.size() ? p.call_cd[i] : 0.0f;
@@ -428,9 +513,10 @@ void Hud::_draw_hints(HudPen& pen, const Pilot& p, Vec2 s) {
       std::snprintf(keys, sizeof keys, "%d · CALL-IN", slot);
     else
       std::snprintf(keys, sizeof keys, "%d · %d s", slot, static_cast<int>(std::ceil(left)));
-    _ability(pen, TouchPad::call_spot(s, static_cast<int>(i)), 36.0f, def.word, keys,
-             Color::hex(std::string(def.color)), full > 0.0f ? 1.0f - left / full : 1.0f, false);
+    calls.push_back({TouchPad::call_spot(s, static_cast<int>(i)), 36.0f, std::string(def.word), keys,
+                     Color::hex(std::string(def.color)), full > 0.0f ? 1.0f - left / full : 1.0f, false});
   }
+  _abilities(pen, calls, edge, s.x - edge);
   const bool aim = game() && game()->data.get_bool("auto_aim", true);
   pen.text(_mono(), {s.x - 420.0f, s.y - 236.0f}, aim ? "AUTO-AIM ON (T)" : "AUTO-AIM OFF (T) · MOUSE AIMS", 15,
            Palette::DIM, A::RIGHT, 400.0f);

@@ -101,6 +101,18 @@ class Hud : public CanvasLayer {
   // The radio text split at spaces into lines at most RADIO_WRAP wide; `width` measures.
   static std::vector<std::string> wrap_radio(std::string_view text, const std::function<float(std::string_view)>& width);
 
+  // Left edges for a row of texts, left to right, that want to be centred at `centres`: each
+  // stays centred unless that brings it within `gap` of a neighbour or past [left, right];
+  // then it slides just far enough. On small windows text is drawn larger than the design
+  // gives it room for, and this keeps the key lines whole and apart.
+  static std::vector<float> spread_row(std::span<const float> centres, std::span<const float> widths, float left,
+                                       float right, float gap);
+  // Baselines for labels stacked top to bottom between `top` and `bottom`, each with its ink
+  // box relative to its baseline: the wanted baselines while the inks keep `gap` apart and
+  // inside; else the inks spread evenly over the room.
+  static std::vector<float> stack_labels(std::span<const float> baselines, std::span<const Rect2> inks, float top,
+                                         float bottom, float gap);
+
   // The chip row of the CHIPS pill for `count` items.
   struct ChipRow {
     int shown;
@@ -158,8 +170,18 @@ class Hud : public CanvasLayer {
   void _draw_callout(HudPen& pen, Vec2 s);
   void _draw_card(HudPen& pen, Vec2 s);
   void _draw_hints(HudPen& pen, const Pilot& p, Vec2 s);
-  void _ability(HudPen& pen, Vec2 at, float r, std::string_view name, const std::string& keys, Color c, float fill,
-                bool lit);
+  // One ability circle of the key hints; its key line is centred at `keys_x`.
+  struct Ability {
+    Vec2 at;
+    float r;
+    std::string name;
+    std::string keys;
+    Color color;
+    float fill;
+    bool lit;
+  };
+  void _abilities(HudPen& pen, std::vector<Ability>& row, float left, float right);
+  void _ability(HudPen& pen, const Ability& a, float keys_x);
   // HudReadouts.cpp: the mission readouts.
   Rect2 _draw_objective(HudPen& pen, Color& status_color);
   void _draw_threat(HudPen& pen, Vec2 s);

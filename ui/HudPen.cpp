@@ -83,30 +83,69 @@ void HudPen::polygon(std::span<const Vec2> points, Color c) {
   _canvas.draw_polygon(_points, c);
 }
 
+int HudPen::px(int size) const {
+  return std::max(MIN_TEXT_PX, static_cast<int>(std::lround(static_cast<float>(size) * _k)));
+}
+
+float HudPen::width(Font* font, std::string_view text, int size) const {
+  return font ? font->measure(text, px(size)).x / _k : 0.0f;
+}
+
+Rect2 HudPen::ink(Font* font, std::string_view text, int size) const {
+  if (!font) return {};
+  const int n = px(size);
+  std::vector<CanvasFont::Glyph> glyphs;
+  font->shape(text, n, glyphs);
+  Rect2 box;
+  bool any = false;
+  for (const CanvasFont::Glyph& g : glyphs) {
+    box = any ? box.merge(g.rect) : g.rect;
+    any = true;
+  }
+  if (!any) return {};
+  box.position.y -= static_cast<float>(font->ascent(n));
+  return {box.position / _k, box.size / _k};
+}
+
 void HudPen::text(Font* font, Vec2 at, std::string_view text, int size, Color c, Align align, float box) {
   if (!font || text.empty() || c.a <= 0.0f) return;
   const int scaled = static_cast<int>(std::lround(static_cast<float>(size) * _k));
-  int px = std::max(MIN_TEXT_PX, scaled);
-  if (box > 0.0f && px > scaled)
-    while (px > std::max(scaled, LEAST_TEXT_PX) && font->measure(text, px).x > box * _k) --px;
+  int n = px(size);
+  if (box > 0.0f && n > scaled)
+    while (n > std::max(scaled, LEAST_TEXT_PX) && font->measure(text, n).x > box * _k) --n;
   Vec2 base = _p(at);
   std::string cut;
   std::string_view shown = text;
   if (box > 0.0f) {
     const float room = box * _k;
-    if (font->measure(text, px).x > room) {
-      cut = fit(font, text, px, room);
+    if (font->measure(text, n).x > room) {
+      cut = fit(font, text, n, room);
       shown = cut;
     }
-    const float w = font->measure(shown, px).x;
+    const float w = font->measure(shown, n).x;
     if (align == Align::CENTER) base.x += std::floor((room - w) * 0.5f);
     if (align == Align::RIGHT) base.x += room - w;
   } else if (align != Align::LEFT) {
-    const float w = font->measure(shown, px).x;
+    const float w = font->measure(shown, n).x;
     base.x -= align == Align::CENTER ? std::floor(w * 0.5f) : w;
   }
-  const Vec2 drawn = font->draw(_canvas, base, shown, px, c);
-  _mark(shown, {{base.x, base.y - static_cast<float>(font->ascent(px))}, drawn});
+  // Whole pixels, so glyphs land crisp and neighbours keep the air the layout gave them.
+  base = {std::round(base.x), std::round(base.y)};
+  const Vec2 drawn = font->draw(_canvas, base, shown, n, c);
+  if (_marks) _mark_text(font, text, shown, n, {{base.x, base.y - static_cast<float>(font->ascent(n))}, drawn});
+}
+
+void HudPen::_mark_text(Font* font, std::string_view asked, std::string_view shown, int size_px, const Rect2& line) {
+  std::vector<CanvasFont::Glyph> glyphs;
+  font->shape(shown, size_px, glyphs);
+  Rect2 ink;
+  bool any = false;
+  for (const CanvasFont::Glyph& g : glyphs) {
+    const Rect2 r{line.position + g.rect.position, g.rect.size};
+    ink = any ? ink.merge(r) : r;
+    any = true;
+  }
+  _marks->push_back({std::string(shown), line, std::string(asked), ink});
 }
 
 float HudPen::measure(Font* font, std::string_view text, int size) {

@@ -26,9 +26,13 @@ class HudPen {
   enum class Align { LEFT, CENTER, RIGHT };
 
   // Test support: what a drawing put where, in window pixels. Panels have an empty text.
+  // A text's `rect` is its line box; `ink` holds its glyphs only, and `asked` the text as given,
+  // which differs from `text` when the text was cut to its box.
   struct Mark {
     std::string text;
     Rect2 rect;
+    std::string asked = {};
+    Rect2 ink = {};
   };
 
   HudPen(Canvas& canvas, float k, std::vector<Mark>* marks = nullptr) : _canvas(canvas), _k(k), _marks(marks) {}
@@ -52,6 +56,14 @@ class HudPen {
             float box = 0.0f);
   // Width of a text in HUD units at its unscaled size.
   static float measure(Font* font, std::string_view text, int size);
+  // The window pixel size a text of `size` is drawn at (unboxed).
+  int px(int size) const;
+  // Width of a text in HUD units as this pen draws it: on small windows text keeps
+  // MIN_TEXT_PX, so it takes more room than the design gives it.
+  float width(Font* font, std::string_view text, int size) const;
+  // The box of a text's glyphs in HUD units as this pen draws it, relative to its baseline's
+  // left end; empty for a text without ink.
+  Rect2 ink(Font* font, std::string_view text, int size) const;
   // The longest front of `text` (whole characters) no wider than `width` in HUD units.
   static std::string fit(Font* font, std::string_view text, int size, float width);
 
@@ -60,6 +72,7 @@ class HudPen {
   void _mark(std::string_view text, const Rect2& window_rect) {
     if (_marks) _marks->push_back({std::string(text), window_rect});
   }
+  void _mark_text(Font* font, std::string_view asked, std::string_view shown, int size_px, const Rect2& line);
   Canvas& _canvas;
   float _k;
   std::vector<Mark>* _marks;

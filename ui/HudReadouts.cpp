@@ -146,7 +146,7 @@ Rect2 Hud::_draw_objective(HudPen& pen, Color& status_color) {
   const Rect2 r{20.0f, 18.0f, 400.0f, extras.empty() ? 104.0f : 128.0f};
   pen.panel(r);
   pen.text(_display(), {38.0f, 52.0f}, title, 24, status_color);
-  const float tw = HudPen::measure(_display(), title, 24);
+  const float tw = pen.width(_display(), title, 24);
   const float room = 364.0f - tw - 12.0f;
   if (room > 8.0f) pen.text(_body(), {38.0f + tw + 12.0f, 52.0f}, detail, 22, Palette::INK, A::LEFT, room);
   pen.rect({38.0f, 66.0f, 364.0f, 9.0f}, DARK.with_alpha(0.9f));

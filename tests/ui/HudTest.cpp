@@ -49,6 +49,39 @@ TEST(HudBarRects, PanelAndPillsAcrossWidths) {
   }
 }
 
+TEST(HudRules, KeyLinesSlideApartOnlyWhenTheyMust) {
+  struct Case {
+    std::vector<float> centres, widths;
+    float left, right;
+    std::vector<float> lefts;
+  };
+  const Case cases[] = {
+      // Apart already: each stays centred.
+      {{100, 200}, {40, 40}, 0, 400, {80, 180}},
+      // Overlapping: the left one slides away from the right wall's side.
+      {{100, 130}, {40, 40}, 0, 400, {62, 110}},
+      // The right wall pushes the last one in, and it pushes its neighbour.
+      {{330, 390}, {60, 60}, 0, 400, {272, 340}},
+      // Wider than the room: the left wall wins.
+      {{50, 60}, {60, 60}, 10, 100, {10, 78}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<float> x = Hud::spread_row(c.centres, c.widths, c.left, c.right, 8.0f);
+    ASSERT_EQ(x.size(), c.lefts.size());
+    for (std::size_t i = 0; i < x.size(); ++i) EXPECT_FLOAT_EQ(x[i], c.lefts[i]) << c.centres[0] << " #" << i;
+  }
+}
+
+TEST(HudRules, LabelsKeepTheirPlaceUnlessTheyWouldTouch) {
+  // Inks relative to the baselines, as a small window draws them larger than the design.
+  const float design[] = {15, 31, 43};
+  const Rect2 small_ink[] = {{0, -8, 30, 8}, {0, -10, 40, 10}, {0, -7, 40, 7}};
+  EXPECT_EQ(Hud::stack_labels(design, small_ink, 1, 45, 1), (std::vector<float>{15, 31, 43}));
+  const Rect2 big_ink[] = {{0, -12, 50, 12}, {0, -10, 50, 10}, {0, -12, 70, 12}};
+  // 34 of ink in 42 of room: 2 of air above, between and below.
+  EXPECT_EQ(Hud::stack_labels(design, big_ink, 2, 44, 2), (std::vector<float>{16, 28, 42}));
+}
+
 TEST(HudRules, Commas) {
   const std::pair<long long, const char*> cases[] = {
       {0, "0"}, {12, "12"}, {999, "999"}, {1000, "1,000"}, {1500, "1,500"}, {1500000, "1,500,000"}, {-4200, "-4,200"}};
@@ -403,6 +436,53 @@ TEST_F(HudDrawn, EveryReadoutFitsASmallWindow) {
   for (std::size_t i = 0; i < top.size(); ++i)
     for (std::size_t j = i + 1; j < top.size(); ++j) EXPECT_FALSE(top[i].intersects(top[j])) << i << " " << j;
 }
+
+// Every text of the HUD shows whole, inside the window, and apart from its neighbours, on the
+// small windows as on the large: a label that loses a letter or runs into the next one does not
+// read. The pilot carries the longest words its bar and hints can show.
+class HudOnWindow : public HudDrawn, public testing::WithParamInterface<Vec2> {};
+
+TEST_P(HudOnWindow, EveryTextShowsWholeAndApart) {
+  const Vec2 view = GetParam();
+  build(hud_yard(), "earth_01", view);
+  hud->draw->layout_now();
+  ASSERT_NEAR(hud->draw->get_size().x, view.x, 0.5f);
+  Pilot* p = world->local_pilot();
+  ASSERT_NE(p, nullptr);
+  p->gadget_id = "gravity";
+  p->grenades = 10;
+  p->missiles = 12;
+  p->call_ids = {"orbital", "shield", "turret"};
+  p->call_cd = {0.0f, 0.0f, 0.0f};
+  p->shield = 0.0f;
+  p->shield_blocked = true;
+  p->zorvation_charge = 100.0f;
+  auto drawn = texts();
+  for (const char* t : {"SHIELD", "HEALTH", "OVERDRIVE", "OVERCLOCK", "READY!", "TAB", "Q", "E · GRENADE ×10",
+                        "R · SALVO ×12", "F / R-CLICK", "3 · CALL-IN", "GET CLEAR TO RECHARGE"})
+    EXPECT_TRUE(has(drawn, t)) << t;
+  const Rect2 window{{0, 0}, view};
+  std::vector<const HudPen::Mark*> shown;
+  for (const HudPen::Mark& m : marks) {
+    if (m.asked.empty()) continue;
+    EXPECT_EQ(m.text, m.asked) << "cut to its box";
+    EXPECT_TRUE(window.encloses(m.ink)) << m.asked << " runs off the window: " << m.ink.position.y << " + "
+                                        << m.ink.size.y;
+    shown.push_back(&m);
+  }
+  // Apart: at least a pixel of air between the glyphs of any two texts.
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    for (std::size_t j = i + 1; j < shown.size(); ++j)
+      EXPECT_FALSE(shown[i]->ink.grow(0.5f).intersects(shown[j]->ink.grow(0.5f)))
+          << shown[i]->asked << " touches " << shown[j]->asked;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HudOnWindow,
+                         testing::Values(Vec2{640, 360}, Vec2{800, 450}, Vec2{1280, 720}, Vec2{1920, 1080}),
+                         [](const testing::TestParamInfo<Vec2>& info) {
+                           return std::to_string(static_cast<int>(info.param.x)) + "x" +
+                                  std::to_string(static_cast<int>(info.param.y));
+                         });
 
 }  // namespace
 }  // namespace zorvat::test
