@@ -17,10 +17,10 @@ namespace zorvat {
 
 namespace {
 
-// Sheets are tens of megabytes each: the textures stay only while a part draws them, and the
-// decoded images and painted cells are dropped when a mission ends (clear_cache).
+// Sheets are tens of megabytes each: they are kept for the next mission, and dropped when
+// the player goes back to the hub (clear_cache).
 struct Caches {
-  std::map<std::string, std::weak_ptr<Texture>, std::less<>> textures;
+  std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures;
   std::set<std::string, std::less<>> missing;
   std::map<std::string, std::shared_ptr<const Image>, std::less<>> images;
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> cells;
@@ -65,10 +65,7 @@ std::shared_ptr<Texture> MechLook::tex(std::string_view file) {
   Caches& c = caches();
   const std::string path = path_of(file);
   if (c.missing.contains(path)) return nullptr;
-  if (auto it = c.textures.find(path); it != c.textures.end()) {
-    if (std::shared_ptr<Texture> held = it->second.lock()) return held;
-    c.textures.erase(it);
-  }
+  if (auto it = c.textures.find(path); it != c.textures.end()) return it->second;
   std::shared_ptr<Texture> t = Texture::load(path);
   if (!t) {
     c.missing.insert(path);

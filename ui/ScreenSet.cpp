@@ -1,5 +1,6 @@
 #include "ui/ScreenSet.hpp"
 
+#include "actors/MechLook.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "ui/Coop.hpp"
 #include "ui/Debrief.hpp"
@@ -26,7 +27,13 @@ Main::Screens ScreenSet::make() {
   Main::Screens s;
   s.title = screen<Title>();
   s.settings = screen<Settings>();
-  s.hangar = screen<Hangar>();
+  s.hangar = [](Main& main) {
+    // The mech's sheets are the largest pictures a mission holds, and the hub has no use for them.
+    MechLook::clear_cache();
+    auto h = std::make_unique<Hangar>();
+    h->main = &main;
+    return h;
+  };
   s.coop = screen<Coop>();
   s.debrief = screen<Debrief>();
   s.world = [](Main& main, const MissionSetup& m) {

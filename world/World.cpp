@@ -12,7 +12,6 @@
 #include "actors/Enemy.hpp"
 #include "actors/EnemyBody.hpp"
 #include "actors/Evac.hpp"
-#include "actors/MechLook.hpp"
 #include "actors/Nest.hpp"
 #include "actors/Relay.hpp"
 #include "actors/Survivor.hpp"
@@ -36,8 +35,7 @@
 
 namespace zorvat {
 
-// The mech's sheets are the largest pictures a mission holds; the hub has no use for them.
-World::~World() { MechLook::clear_cache(); }
+World::~World() = default;
 
 void World::setup(const std::string& id, int level, const Json& gear) {
   map_id = id;

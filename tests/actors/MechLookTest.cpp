@@ -227,7 +227,7 @@ TEST_F(Look, APaintedCellRecoloursTheArmourAndAPlainOneKeepsTheSheet) {
   EXPECT_EQ(MechLook::painted_cell(*plain), cell) << "kept, not recoloured again";
 }
 
-TEST_F(Look, SheetsGoWithTheirLastPartAndPaintedCellsWithTheCache) {
+TEST_F(Look, ClearingTheCacheLeavesPartsTheirSheetsAndFreesTheRest) {
   auto part = MechLook::make("torso", 1.0f, true);
   ASSERT_TRUE(part->texture);
   std::weak_ptr<Texture> sheet = part->texture;
@@ -236,10 +236,11 @@ TEST_F(Look, SheetsGoWithTheirLastPartAndPaintedCellsWithTheCache) {
   MechLook::set_look({part.get()}, "crimson", "vi_cyan", 0.0f);
   std::weak_ptr<Texture> cell = MechLook::painted_cell(*part);
   ASSERT_FALSE(cell.expired()) << "the cache keeps a painted cell for the next frame";
-  part.reset();
-  EXPECT_TRUE(sheet.expired()) << "a sheet no part draws is not kept";
   MechLook::clear_cache();
   EXPECT_TRUE(cell.expired());
+  EXPECT_FALSE(sheet.expired()) << "a part keeps drawing its sheet";
+  part.reset();
+  EXPECT_TRUE(sheet.expired()) << "nothing else holds a cleared sheet";
 }
 
 TEST_F(Look, ANewRendererGetsFreshSheetsNotOnesItCannotDraw) {

@@ -20,6 +20,8 @@
 #include "ui/Loadout.hpp"
 #include "ui/MissionMap.hpp"
 #include "ui/PauseMenu.hpp"
+#include "ui/Salvage.hpp"
+#include "ui/ShareCard.hpp"
 #include "ui/Title.hpp"
 #include "world/World.hpp"
 
@@ -172,6 +174,37 @@ int FreshRun::run() {
   _screen("debrief");
   const bool won = json::get_bool(result, "victory", false);
   bot.report(first, result);
+  auto* debrief = dynamic_cast<Debrief*>(m.current());
+
+  // A won mission's crate opens by itself over the debrief and holds the focus until it is kept.
+  if (_until([&] { return debrief->salvage_ui.get() != nullptr; }, 1.0)) {
+    _screen("salvage");
+    if (!_focus(SDL_SCANCODE_TAB, "KEEP IN ARMORY")) return _fail("KEEP IN ARMORY cannot be reached");
+    _key(SDL_SCANCODE_RETURN);
+    if (!_until([&] { return debrief->salvage_ui.get() == nullptr; }, 1.0)) return _fail("the crate did not close");
+  } else if (won) {
+    return _fail("a won mission opened no salvage crate");
+  }
+
+  if (!_focus(SDL_SCANCODE_TAB, "SHARE CARD")) return _fail("SHARE CARD cannot be reached");
+  _key(SDL_SCANCODE_RETURN);
+  ShareCard* card = nullptr;
+  for (const auto& c : debrief->children())
+    if (auto* sc = dynamic_cast<ShareCard*>(c.get())) card = sc;
+  if (!card) return _fail("SHARE CARD opened no card");
+  _screen("share");
+  std::string saved_to;
+  card->picture_saved.connect([&](const std::string& path) { saved_to = path; });
+  if (!_focus(SDL_SCANCODE_TAB, "SAVE PICTURE")) return _fail("SAVE PICTURE cannot be reached");
+  _key(SDL_SCANCODE_RETURN);
+  if (!_until([&] { return !saved_to.empty(); }, 2.0)) return _fail("SAVE PICTURE wrote no picture");
+  if (saved_to.rfind(_pictures_dir + "/", 0) != 0 || saved_to.size() < 4 || saved_to.substr(saved_to.size() - 4) != ".png" ||
+      !FileSystem::is_file(saved_to))
+    return _fail("the picture is not a PNG in the pictures folder: " + saved_to);
+  std::printf("PICTURE %s\n", saved_to.substr(_pictures_dir.size() + 1).c_str());
+  if (!_focus(SDL_SCANCODE_TAB, "CLOSE")) return _fail("CLOSE cannot be reached");
+  _key(SDL_SCANCODE_RETURN);
+  _screen("debrief");
 
   if (!_focus(SDL_SCANCODE_TAB, "CONTINUE")) return _fail("CONTINUE cannot be reached");
   _key(SDL_SCANCODE_RETURN);

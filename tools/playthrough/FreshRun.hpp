@@ -12,7 +12,8 @@ class App;
 // walked with key events through the real event loop; each screen reached is printed.
 class FreshRun {
  public:
-  FreshRun(App& app, int seed, std::string save_path) : _app(app), _seed(seed), _save_path(std::move(save_path)) {}
+  FreshRun(App& app, int seed, std::string save_path, std::string pictures_dir)
+      : _app(app), _seed(seed), _save_path(std::move(save_path)), _pictures_dir(std::move(pictures_dir)) {}
 
   // 0 when the first mission was won and booked and the hub was reached again.
   int run();
@@ -33,6 +34,7 @@ class FreshRun {
   App& _app;
   int _seed;
   std::string _save_path;
+  std::string _pictures_dir;
   std::string _last;
 };
 

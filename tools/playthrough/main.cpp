@@ -105,6 +105,9 @@ int main(int argc, char** argv) {
   if (o.fresh && (!o.map.empty() || o.lose || o.level != 1)) return usage("--fresh plays the first mission at level 1");
   if (o.fresh) {
     TempHome home;
+    // The share picture goes to the temporary home's own pictures folder.
+    const fs::path pictures = home.dir / "Pictures";
+    ::setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
     LaunchOptions lo;
     lo.headless = true;
     lo.fast = true;
@@ -113,7 +116,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "playthrough: %s\n", app.error().c_str());
       return 1;
     }
-    return FreshRun(app, o.seed, (home.dir / "zorvat" / "zorvat_vantle.json").string()).run();
+    return FreshRun(app, o.seed, (home.dir / "zorvat" / "zorvat_vantle.json").string(), pictures.string()).run();
   }
   if (o.map.empty()) return usage("no map given");
   if (!Maps::find(o.map) || o.map == "training") return usage(("no campaign map " + o.map).c_str());

@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "actors/MechPart.hpp"
+#include "actors/Pilot.hpp"
+#include "engine/render/Texture.hpp"
+#include "tests/ui/MissionUiFixture.hpp"
+#include "ui/Hangar.hpp"
+
+using namespace zorvat;
+using zorvat::test::MissionUiTest;
+
+namespace {
+using ScreenSetTest = MissionUiTest;
+}  // namespace
+
+TEST_F(ScreenSetTest, BackAtTheHubTheMissionsMechSheetsAreGone) {
+  ASSERT_TRUE(start("earth_01"));
+  Pilot* p = world()->local_pilot();
+  ASSERT_TRUE(p && p->torso_part() && p->torso_part()->texture);
+  std::weak_ptr<Texture> sheet = p->torso_part()->texture;
+  main->show_hangar();
+  run(2.0);
+  ASSERT_TRUE(dynamic_cast<Hangar*>(main->current()));
+  EXPECT_TRUE(sheet.expired()) << "the hub holds on to a mission's mech sheet";
+}
