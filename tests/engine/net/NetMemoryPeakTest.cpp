@@ -60,17 +60,18 @@ namespace zorvat {
 namespace {
 
 TEST(NetMemoryPeak, ADecoderHoldsOnlyWhatTheBytesCanHold) {
-  // 8 KB: lists nested as deep as allowed, each claiming as many elements as bytes remain,
-  // then nothing but padding. Trusting the counts would reserve megabytes.
+  // 8 KB: records nested as deep as allowed, each claiming as many fields as the limits and the
+  // remaining bytes allow, then padding. Trusting the counts would reserve megabytes.
   std::vector<std::uint8_t> msg{ValueCodec::FORMAT_VERSION};
   const std::size_t size = 8 * 1024;
   for (int d = 0; d < 15; ++d) {
-    msg.push_back(9);  // a list
-    std::size_t claim = size - msg.size() - 2;
+    msg.push_back(10);  // a record
+    const std::size_t claim = std::min<std::size_t>(4096, (size - msg.size() - 2) / 2);
     msg.push_back(static_cast<std::uint8_t>(0x80 | (claim & 0x7F)));
     msg.push_back(static_cast<std::uint8_t>(claim >> 7));
+    msg.push_back(0);  // its first key: ""
   }
-  msg.resize(size, 0);  // nils to the end: far fewer than the counts claim
+  msg.resize(size, 0);
   const std::size_t used = peak_of([&] { EXPECT_FALSE(ValueCodec::decode(msg)); });
   EXPECT_LT(used, 1024u * 1024u) << "peak " << used << " bytes for an 8 KB message";
 }
