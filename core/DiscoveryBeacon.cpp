@@ -6,15 +6,15 @@
 namespace zorvat {
 
 namespace {
-std::vector<std::string_view> split(std::string_view s, char sep) {
-  std::vector<std::string_view> out;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t at = s.find(sep, start);
-    out.push_back(s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-    if (at == std::string_view::npos) return out;
-    start = at + 1;
+// Fields split on "|" that is not escaped, with the escapes taken out.
+std::vector<std::string> split_fields(std::string_view s) {
+  std::vector<std::string> out(1);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 1 < s.size()) out.back() += s[++i];
+    else if (s[i] == '|') out.emplace_back();
+    else out.back() += s[i];
   }
+  return out;
 }
 
 std::optional<int> whole(std::string_view s) {
@@ -39,11 +39,17 @@ std::string printable(std::string_view s, std::size_t max_bytes) {
 }  // namespace
 
 std::string DiscoveryBeacon::text(std::string_view name, int pilots, int max) {
-  return std::string(TAG) + "|" + std::string(name) + "|" + std::to_string(pilots) + "|" + std::to_string(max);
+  std::string escaped;
+  for (char c : name) {
+    if (c == '|' || c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  return std::string(TAG) + "|" + escaped + "|" + std::to_string(pilots) + "|" + std::to_string(max);
 }
 
 std::optional<DiscoveryBeacon> DiscoveryBeacon::parse(std::string_view datagram) {
-  auto fields = split(datagram, '|');
+  if (datagram.size() > MAX_BYTES) return std::nullopt;
+  auto fields = split_fields(datagram);
   if (fields.size() < 2 || fields[0] != TAG) return std::nullopt;
   DiscoveryBeacon b;
   b.name = printable(fields[1], NAME_LIMIT);

@@ -5,11 +5,14 @@
 
 namespace zorvat {
 
-// The datagram a host in the lobby broadcasts once a second: "ZORVAT|name|pilots|max".
+// The datagram a host in the lobby broadcasts once a second: "ZORVAT|name|pilots|max". A "|"
+// or "\\" in the name goes out behind a "\\", so a name can't shift the counts.
 struct DiscoveryBeacon {
   static constexpr std::string_view TAG = "ZORVAT";
   // A received name longer than this is cut; it only ever labels a list entry.
   static constexpr std::size_t NAME_LIMIT = 32;
+  // A finder reads no datagram longer than this: a beacon is a few dozen bytes.
+  static constexpr std::size_t MAX_BYTES = 512;
 
   std::string name;
   int pilots = 0;

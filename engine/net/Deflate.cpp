@@ -9,7 +9,6 @@ namespace zorvat {
 
 namespace {
 constexpr int RAW_WINDOW_BITS = -15;
-constexpr std::size_t FIRST_GUESS = 4096;
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> Deflate::compress(std::span<const std::uint8_t> bytes, int level) {
@@ -29,39 +28,53 @@ std::optional<std::vector<std::uint8_t>> Deflate::compress(std::span<const std::
   return out;
 }
 
-std::optional<std::vector<std::uint8_t>> Deflate::inflate(std::span<const std::uint8_t> bytes,
-                                                         std::size_t max_size) {
-  if (bytes.size() > UINT_MAX / 2 || max_size > UINT_MAX / 2) return std::nullopt;
+namespace {
+// One run over the stream. With no `dst` the output goes through a small scratch buffer and
+// only its size is counted; with one, it lands in `dst` (exactly the counted size). Gives the
+// size, or nothing for a stream that is cut, corrupt, followed by bytes or over `max_size`.
+std::optional<std::size_t> inflate_pass(std::span<const std::uint8_t> bytes, std::size_t max_size,
+                                        std::uint8_t* dst) {
   z_stream z{};
   if (inflateInit2(&z, RAW_WINDOW_BITS) != Z_OK) return std::nullopt;
   z.next_in = const_cast<Bytef*>(bytes.data());
   z.avail_in = static_cast<uInt>(bytes.size());
-  // One byte of room past the bound is how an oversized stream shows itself.
-  const std::size_t cap = max_size + 1;
-  std::vector<std::uint8_t> out(std::min(cap, std::max(FIRST_GUESS, bytes.size() * 4)));
+  std::uint8_t scratch[4096];
   bool ok = false;
   for (;;) {
-    z.next_out = out.data() + z.total_out;
-    z.avail_out = static_cast<uInt>(out.size() - z.total_out);
+    if (dst && z.total_out < max_size) {
+      z.next_out = dst + z.total_out;
+      z.avail_out = static_cast<uInt>(max_size - z.total_out);
+    } else {
+      z.next_out = scratch;
+      z.avail_out = sizeof scratch;
+    }
     const uLong in_before = z.total_in, out_before = z.total_out;
     const int rc = ::inflate(&z, Z_NO_FLUSH);
+    if (z.total_out > max_size) break;
     if (rc == Z_STREAM_END) {
-      ok = z.total_out <= max_size && z.avail_in == 0;
+      ok = z.avail_in == 0;
       break;
     }
     // Z_BUF_ERROR with room left means the input ran out: a cut stream.
-    if (rc != Z_OK || z.total_out > max_size) break;
-    if (z.avail_out == 0) {
-      if (out.size() >= cap) break;
-      out.resize(std::min(cap, out.size() * 2));
-    } else if (z.avail_in == 0 || (z.total_in == in_before && z.total_out == out_before)) {
-      break;
-    }
+    if (rc != Z_OK || (z.total_in == in_before && z.total_out == out_before)) break;
   }
   const std::size_t produced = z.total_out;
   inflateEnd(&z);
   if (!ok) return std::nullopt;
-  out.resize(produced);
+  return produced;
+}
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> Deflate::inflate(std::span<const std::uint8_t> bytes,
+                                                         std::size_t max_size) {
+  if (bytes.size() > UINT_MAX / 2 || max_size > UINT_MAX / 2) return std::nullopt;
+  // Two runs: the first only measures, so the one buffer is allocated once at its true size
+  // and memory never passes the bound, whatever the stream claims.
+  const auto size = inflate_pass(bytes, max_size, nullptr);
+  if (!size) return std::nullopt;
+  std::vector<std::uint8_t> out(*size);
+  const auto again = inflate_pass(bytes, *size, out.data());
+  if (!again || *again != *size) return std::nullopt;
   return out;
 }
 

@@ -10,9 +10,9 @@ namespace zorvat {
 
 namespace {
 
-// Three game channels, one per kind, and a control channel the game never sees.
-constexpr std::size_t CHANNEL_COUNT = 4;
-constexpr std::uint8_t CONTROL_CHANNEL = 3;
+// A game channel per kind, and a control channel the game never sees.
+constexpr std::size_t CHANNEL_COUNT = CHANNEL_KINDS + 1;
+constexpr std::uint8_t CONTROL_CHANNEL = CHANNEL_KINDS;
 constexpr std::uint8_t CONTROL_YOUR_ID = 1;
 // Spare slots let the host answer "full" instead of leaving a client to time out.
 constexpr std::size_t SPARE_SLOTS = 2;
@@ -21,6 +21,14 @@ constexpr std::size_t SPARE_SLOTS = 2;
 constexpr std::uint32_t CODE_LEFT = 1;
 constexpr std::uint32_t CODE_FULL = 2;
 constexpr std::uint32_t CODE_KICKED = 3;
+constexpr std::uint32_t CODE_VERSION = 4;
+
+// Which transport owns an ENet host, for the datagram-loss aid (ENet's intercept hook has no
+// user pointer of its own).
+std::vector<std::pair<ENetHost*, EnetTransport*>>& lossy_hosts() {
+  static std::vector<std::pair<ENetHost*, EnetTransport*>> hosts;
+  return hosts;
+}
 
 bool enet_ready() {
   static const bool ok = enet_initialize() == 0;
@@ -46,7 +54,8 @@ bool parse_ipv4(const std::string& text, enet_uint32& host) {
 enet_uint32 packet_flags(ChannelKind kind) {
   switch (kind) {
     case ChannelKind::RELIABLE: return ENET_PACKET_FLAG_RELIABLE;
-    case ChannelKind::UNRELIABLE_ORDERED: return 0;
+    case ChannelKind::UNRELIABLE_ORDERED:
+    case ChannelKind::INPUT: return 0;
     case ChannelKind::UNRELIABLE: return ENET_PACKET_FLAG_UNSEQUENCED;
   }
   return ENET_PACKET_FLAG_RELIABLE;
@@ -70,6 +79,7 @@ bool EnetTransport::create(const void* address, std::size_t peers) {
   }
   _host = enet_host_create(static_cast<const ENetAddress*>(address), peers, CHANNEL_COUNT, 0, 0);
   if (!_host) return false;
+  if (_datagram_loss > 0.0) set_datagram_loss(_datagram_loss);
   // Bound what one peer can make us hold.
   _host->maximumPacketSize = MAX_RELIABLE_BYTES;
   _host->maximumWaitingData = 4 * MAX_RELIABLE_BYTES;
@@ -110,7 +120,7 @@ bool EnetTransport::connect(const std::string& address, std::uint16_t port) {
     if (_error.empty()) _error = "could not open a socket";
     return false;
   }
-  _server = enet_host_connect(_host, &addr, CHANNEL_COUNT, 0);
+  _server = enet_host_connect(_host, &addr, CHANNEL_COUNT, _version);
   if (!_server) {
     _error = "could not start connecting";
     reset();
@@ -131,11 +141,13 @@ void EnetTransport::close() {
 }
 
 void EnetTransport::reset() {
+  std::erase_if(lossy_hosts(), [&](const auto& e) { return e.first == _host; });
   if (_host) enet_host_destroy(_host);
   _host = nullptr;
   _server = nullptr;
   _peers.clear();
   _queued.clear();
+  _early.clear();
   _my_id = 0;
   _max_clients = 0;
 }
@@ -157,11 +169,19 @@ void EnetTransport::disconnect_peer(int peer) {
 std::vector<NetEvent> EnetTransport::poll() {
   std::vector<NetEvent> out = std::move(_queued);
   _queued.clear();
+  cap_resends();
   ENetEvent ev;
   for (int n = 0; _host && n < MAX_EVENTS_PER_POLL; ++n) {
     if (enet_host_service(_host, &ev, 0) <= 0) break;
     switch (ev.type) {
-      case ENET_EVENT_TYPE_CONNECT: on_connect(ev.peer, out); break;
+      case ENET_EVENT_TYPE_CONNECT:
+        if (!_server && ev.data != PROTOCOL_VERSION) {
+          set_id(ev.peer, 0);
+          enet_peer_disconnect(ev.peer, CODE_VERSION);
+          break;
+        }
+        on_connect(ev.peer, out);
+        break;
       case ENET_EVENT_TYPE_DISCONNECT: on_disconnect(ev.peer, ev.data, out); break;
       case ENET_EVENT_TYPE_RECEIVE:
         on_receive(ev.peer, ev.channelID, {ev.packet->data, ev.packet->dataLength}, out);
@@ -202,6 +222,7 @@ void EnetTransport::on_disconnect(ENetPeer* peer, std::uint32_t data, std::vecto
     if (peer != _server) return;
     const bool was_up = _my_id != 0;
     if (data == CODE_FULL) ev.reason = DisconnectReason::FULL;
+    else if (data == CODE_VERSION) ev.reason = DisconnectReason::WRONG_VERSION;
     else if (data == CODE_KICKED) ev.reason = DisconnectReason::KICKED;
     else if (!was_up) ev.reason = DisconnectReason::CONNECT_FAILED;
     else if (data == 0) ev.reason = DisconnectReason::TIMED_OUT;
@@ -235,9 +256,11 @@ void EnetTransport::on_receive(ENetPeer* peer, std::uint8_t channel,
       ev.type = NetEventType::CONNECTED;
       ev.peer = HOST_ID;
       out.push_back(std::move(ev));
+      // The host's first calls may have overtaken the id on their own channel.
+      for (NetEvent& e : _early) out.push_back(std::move(e));
+      _early.clear();
       return;
     }
-    if (_my_id == 0) return;
     from = HOST_ID;
   } else {
     from = id_of(peer);
@@ -246,12 +269,14 @@ void EnetTransport::on_receive(ENetPeer* peer, std::uint8_t channel,
   if (channel >= CONTROL_CHANNEL) return;
   const auto kind = static_cast<ChannelKind>(channel);
   if (bytes.size() > size_limit(kind) || !keep_incoming(kind)) return;
+  // Before the id only reliable packets are worth keeping; stale unreliable ones are not.
+  if (_server && _my_id == 0 && (kind != ChannelKind::RELIABLE || _early.size() >= MAX_EARLY_PACKETS)) return;
   NetEvent ev;
   ev.type = NetEventType::RECEIVED;
   ev.peer = from;
   ev.channel = kind;
   ev.bytes.assign(bytes.begin(), bytes.end());
-  out.push_back(std::move(ev));
+  (_server && _my_id == 0 ? _early : out).push_back(std::move(ev));
 }
 
 bool EnetTransport::keep_incoming(ChannelKind kind) {
@@ -266,6 +291,23 @@ bool EnetTransport::set_incoming_loss(ChannelKind kind, double percent) {
   return true;
 }
 
+void EnetTransport::set_datagram_loss(double percent) {
+  _datagram_loss = std::clamp(percent >= 0.0 ? percent : 0.0, 0.0, 100.0);
+  if (!_host) return;
+  auto& hosts = lossy_hosts();
+  std::erase_if(hosts, [&](const auto& e) { return e.first == _host; });
+  if (_datagram_loss <= 0.0) {
+    _host->intercept = nullptr;
+    return;
+  }
+  hosts.emplace_back(_host, this);
+  _host->intercept = [](ENetHost* h, ENetEvent*) -> int {
+    for (const auto& [host, owner] : lossy_hosts())
+      if (host == h) return owner->_loss_rng.randd() * 100.0 < owner->_datagram_loss ? 1 : 0;
+    return 0;
+  };
+}
+
 ENetPeer* EnetTransport::find(int peer) const {
   if (_server) return peer == HOST_ID ? _server : nullptr;
   for (const Slot& s : _peers)
@@ -274,7 +316,25 @@ ENetPeer* EnetTransport::find(int peer) const {
 }
 
 void EnetTransport::apply_timeout(ENetPeer* peer) const {
-  if (_timeout_ms > 0) enet_peer_timeout(peer, 0, _timeout_ms, _timeout_ms);
+  // The limit on doubled resends would end a lossy link long before the time-out: only the
+  // time without an answer counts.
+  const std::uint32_t ms = _timeout_ms > 0 ? _timeout_ms : DEFAULT_TIMEOUT_MS;
+  enet_peer_timeout(peer, 0xFFFF, ms, ms);
+}
+
+void EnetTransport::cap_resends() {
+  if (!_host) return;
+  for (std::size_t i = 0; i < _host->peerCount; ++i) {
+    ENetPeer& peer = _host->peers[i];
+    if (peer.state == ENET_PEER_STATE_DISCONNECTED) continue;
+    const std::uint32_t cap = std::max<std::uint32_t>(RESEND_CAP_MS, peer.roundTripTime * 2);
+    for (ENetListIterator it = enet_list_begin(&peer.sentReliableCommands);
+         it != enet_list_end(&peer.sentReliableCommands); it = enet_list_next(it)) {
+      auto* cmd = reinterpret_cast<ENetOutgoingCommand*>(it);
+      if (cmd->roundTripTimeout > cap) cmd->roundTripTimeout = cap;
+      cmd->roundTripTimeoutLimit = 0xFFFFFFFFu;
+    }
+  }
 }
 
 SendResult EnetTransport::send(int peer, ChannelKind channel, std::span<const std::uint8_t> bytes) {

@@ -4,9 +4,12 @@
 
 namespace zorvat {
 
-// How a message travels. Reliable arrives once and in order; unreliable-ordered may be lost
-// and drops anything older than a packet already received; unreliable may be lost or reordered.
-enum class ChannelKind : std::uint8_t { RELIABLE = 0, UNRELIABLE_ORDERED = 1, UNRELIABLE = 2 };
+// How a message travels, each kind on a lane of its own. Reliable arrives once and in order;
+// unreliable-ordered may be lost and drops anything older than a packet already received on its
+// lane; unreliable may be lost or reordered. INPUT is unreliable-ordered too, kept apart so the
+// clients' input never shares a sequence with the host's snapshots.
+enum class ChannelKind : std::uint8_t { RELIABLE = 0, UNRELIABLE_ORDERED = 1, UNRELIABLE = 2, INPUT = 3 };
+inline constexpr int CHANNEL_KINDS = 4;
 
 // Why a connection ended, as the side that sees the end can tell.
 enum class DisconnectReason : std::uint8_t {
@@ -16,6 +19,7 @@ enum class DisconnectReason : std::uint8_t {
   CONNECT_FAILED,  // a client never got through to the host
   FULL,            // the host had no room for another client
   KICKED,          // the host sent this client away (or, on the host, we did)
+  WRONG_VERSION,   // the other side speaks another protocol version
 };
 
 enum class NetEventType : std::uint8_t { CONNECTED, DISCONNECTED, RECEIVED };

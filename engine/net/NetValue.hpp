@@ -25,23 +25,23 @@ enum class NetType : std::uint8_t { NIL, BOOL, INT, REAL, TEXT, VECTOR, COLOR, L
 // every field is checked where it is used.
 class NetValue {
  public:
-  NetValue() = default;
-  NetValue(std::nullptr_t) {}
-  NetValue(bool b) : _v(b) {}
-  NetValue(int i) : _v(static_cast<std::int64_t>(i)) {}
-  NetValue(std::int64_t i) : _v(i) {}
-  NetValue(double d) : _v(d) {}
-  NetValue(float f) : _v(static_cast<double>(f)) {}
-  NetValue(const char* s) : _v(std::string(s)) {}
-  NetValue(std::string s) : _v(std::move(s)) {}
-  NetValue(std::string_view s) : _v(std::string(s)) {}
-  NetValue(Vec2 v) : _v(v) {}
-  NetValue(Color c) : _v(c) {}
-  NetValue(NetList l) : _v(std::move(l)) {}
-  NetValue(NetRecord r) : _v(std::move(r)) {}
+  NetValue();
+  NetValue(std::nullptr_t);
+  NetValue(bool b);
+  NetValue(int i);
+  NetValue(std::int64_t i);
+  NetValue(double d);
+  NetValue(float f);
+  NetValue(const char* s);
+  NetValue(std::string s);
+  NetValue(std::string_view s);
+  NetValue(Vec2 v);
+  NetValue(Color c);
+  NetValue(NetList l);
+  NetValue(NetRecord r);
 
-  static NetValue list() { return NetValue(NetList{}); }
-  static NetValue record() { return NetValue(NetRecord{}); }
+  static NetValue list();
+  static NetValue record();
 
   NetType type() const { return static_cast<NetType>(_v.index()); }
   bool is_nil() const { return type() == NetType::NIL; }
@@ -82,5 +82,23 @@ struct NetField {
   NetValue value;
   bool operator==(const NetField& o) const { return key == o.key && value == o.value; }
 };
+
+// Defined once NetField is complete, which some standard libraries need for the record's vector.
+inline NetValue::NetValue() = default;
+inline NetValue::NetValue(std::nullptr_t) {}
+inline NetValue::NetValue(bool b) : _v(b) {}
+inline NetValue::NetValue(int i) : _v(static_cast<std::int64_t>(i)) {}
+inline NetValue::NetValue(std::int64_t i) : _v(i) {}
+inline NetValue::NetValue(double d) : _v(d) {}
+inline NetValue::NetValue(float f) : _v(static_cast<double>(f)) {}
+inline NetValue::NetValue(const char* s) : _v(std::string(s)) {}
+inline NetValue::NetValue(std::string s) : _v(std::move(s)) {}
+inline NetValue::NetValue(std::string_view s) : _v(std::string(s)) {}
+inline NetValue::NetValue(Vec2 v) : _v(v) {}
+inline NetValue::NetValue(Color c) : _v(c) {}
+inline NetValue::NetValue(NetList l) : _v(std::move(l)) {}
+inline NetValue::NetValue(NetRecord r) : _v(std::move(r)) {}
+inline NetValue NetValue::list() { return NetValue(NetList{}); }
+inline NetValue NetValue::record() { return NetValue(NetRecord{}); }
 
 }  // namespace zorvat

@@ -38,7 +38,12 @@ bool UdpBroadcast::open(std::uint16_t port, const std::string& bind_address) {
   const int on = 1;
   const int flags = fcntl(fd, F_GETFL, 0);
   if (setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0 ||
-      setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 || flags < 0 ||
+      setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+#ifdef SO_REUSEPORT
+      // Two copies of the game on one machine (or a host that also looks) share the port.
+      setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) != 0 ||
+#endif
+      flags < 0 ||
       fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
     _error = std::string("socket options: ") + std::strerror(errno);
     ::close(fd);

@@ -213,8 +213,9 @@ class Reader {
       case TAG_LIST: {
         std::size_t n = 0;
         if (!container(depth, 1, n)) return false;
+        // No reserve: a claimed count only bounds the loop, and each element must come from
+        // bytes that are really there, so memory grows with the input, not with the claim.
         NetList l;
-        l.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
           l.emplace_back();
           if (!read(l.back(), depth + 1)) return false;
@@ -226,7 +227,6 @@ class Reader {
         std::size_t n = 0;
         if (!container(depth, 2, n)) return false;  // a key length and a tag at least
         NetRecord r;
-        r.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
           r.emplace_back();
           if (!text(r.back().key) || !read(r.back().value, depth + 1)) return false;

@@ -331,3 +331,56 @@ TEST(EnetTransport, IncomingLossDropsAboutThatShareOfItsKindOnly) {
 
 }  // namespace
 }  // namespace zorvat
+
+namespace zorvat {
+namespace {
+
+TEST(EnetTransport, CallsSentTheMomentAClientConnectsAllArriveInOrder) {
+  End host, client;
+  ASSERT_TRUE(host.net.host(0, 3, LOOPBACK));
+  ASSERT_TRUE(client.net.connect(LOOPBACK, host.net.local_port()));
+  bool sent = false;
+  ASSERT_TRUE(pump({&host, &client}, [&] {
+    if (!sent && host.count(NetEventType::CONNECTED) == 1) {
+      // Straight behind the id, on their own channels: they may overtake it.
+      for (int i = 0; i < 20; ++i) host.net.send(2, ChannelKind::RELIABLE, bytes_of(i, 600));
+      host.net.send(2, ChannelKind::INPUT, bytes_of(99));
+      host.net.flush();
+      sent = true;
+    }
+    return client.received(ChannelKind::RELIABLE).size() == 20;
+  }));
+  ASSERT_EQ(client.events.front().type, NetEventType::CONNECTED);
+  const auto got = client.received(ChannelKind::RELIABLE);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(int_of(*got[static_cast<std::size_t>(i)]), i);
+}
+
+TEST(EnetTransport, APeerOfAnotherVersionIsRefusedAtConnect) {
+  End host, client;
+  ASSERT_TRUE(host.net.host(0, 3, LOOPBACK));
+  client.net.set_version(Transport::PROTOCOL_VERSION + 1);
+  ASSERT_TRUE(client.net.connect(LOOPBACK, host.net.local_port()));
+  ASSERT_TRUE(pump({&host, &client}, [&] { return client.count(NetEventType::DISCONNECTED) == 1; }));
+  EXPECT_EQ(client.first(NetEventType::DISCONNECTED)->reason, DisconnectReason::WRONG_VERSION);
+  EXPECT_EQ(client.count(NetEventType::CONNECTED), 0);
+  EXPECT_EQ(host.count(NetEventType::CONNECTED), 0);
+  EXPECT_TRUE(host.net.peer_ids().empty());
+}
+
+TEST(EnetTransport, InputHasALaneOfItsOwn) {
+  End host, client;
+  ASSERT_TRUE(host.net.host(0, 3, LOOPBACK));
+  ASSERT_TRUE(client.net.connect(LOOPBACK, host.net.local_port()));
+  ASSERT_TRUE(pump({&host, &client}, [&] { return client.count(NetEventType::CONNECTED) == 1; }));
+  for (int i = 0; i < 5; ++i) {
+    client.net.send(1, ChannelKind::INPUT, bytes_of(i));
+    client.net.send(1, ChannelKind::UNRELIABLE_ORDERED, bytes_of(100 + i));
+  }
+  ASSERT_TRUE(pump({&host, &client}, [&] {
+    return host.received(ChannelKind::INPUT).size() == 5 && host.received(ChannelKind::UNRELIABLE_ORDERED).size() == 5;
+  }));
+  EXPECT_EQ(int_of(*host.received(ChannelKind::INPUT).back()), 4);
+}
+
+}  // namespace
+}  // namespace zorvat
