@@ -488,13 +488,12 @@ void Hud::_draw_hints(HudPen& pen, const Pilot& p, Vec2 s) {
   const float x = s.x - 64.0f;
   const float y = s.y - 64.0f;
   const float scd = p.strike_cooldown();
-  // Grenade and call-in circles are lit while the pilot aims them; the pilot does not tell
-  // the HUD yet, so they stay unlit.
+  // Grenade and call-in circles are lit while the pilot aims them.
   std::vector<Ability> row = {
       {{x, y}, 44.0f, "MISSILES", fmt_int("R · SALVO ×%d", p.missiles), TouchPad::MISSILE_COL,
        TouchPad::missile_fill(p), false},
       {{x - 108.0f, y + 6.0f}, 38.0f, std::string(Kit::gadget_button(p.gadget_id)),
-       fmt_int("E · GRENADE ×%d", p.grenades), Palette::AMBER, TouchPad::grenade_fill(p), false},
+       fmt_int("E · GRENADE ×%d", p.grenades), Palette::AMBER, TouchPad::grenade_fill(p), p.aiming_nade},
       {{x - 200.0f, y + 10.0f}, 36.0f, "DASH", "SPACE", Palette::CYAN, 1.0f, false},
       {{x - 296.0f, y + 6.0f}, 40.0f, "MELEE", "F / R-CLICK", Palette::INK,
        scd > 0.0f ? 1.0f - std::max(0.0f, p.strike_cd) / scd : 1.0f, false},
@@ -514,7 +513,8 @@ void Hud::_draw_hints(HudPen& pen, const Pilot& p, Vec2 s) {
     else
       std::snprintf(keys, sizeof keys, "%d · %d s", slot, static_cast<int>(std::ceil(left)));
     calls.push_back({TouchPad::call_spot(s, static_cast<int>(i)), 36.0f, std::string(def.word), keys,
-                     Color::hex(std::string(def.color)), full > 0.0f ? 1.0f - left / full : 1.0f, false});
+                     Color::hex(std::string(def.color)), full > 0.0f ? 1.0f - left / full : 1.0f,
+                     p.aiming_call == static_cast<int>(i)});
   }
   _abilities(pen, calls, edge, s.x - edge);
   const bool aim = game() && game()->data.get_bool("auto_aim", true);

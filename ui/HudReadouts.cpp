@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "actors/Cache.hpp"
 #include "actors/Enemy.hpp"
 #include "actors/EnemyKindStats.hpp"
 #include "actors/Evac.hpp"
@@ -220,7 +221,9 @@ void Hud::_draw_minimap(HudPen& pen, Vec2 s) {
     pen.rect({o + run.position * cell - Vec2{0.5f, 0.5f}, run.size * cell + Vec2{1.0f, 1.0f}},
              Palette::EDGE.with_alpha(0.9f));
   auto at = [&](Vec2 p) { return o + p * k; };
-  // Caches join here once the mission places them.
+  for (const auto& c : world->actor_layer().children())
+    if (const auto* cache = dynamic_cast<const Cache*>(c.get()); cache && !cache->opened)
+      pen.ring(at(cache->position), 4.0f, Palette::CYAN, 1.5f);
   const bool rescue = world->mission_type == "rescue";
   const std::vector<Color> colors = task_colors(*world);
   std::size_t task_i = 0;

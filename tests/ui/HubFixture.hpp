@@ -28,6 +28,7 @@
 #include "engine/web/NullWebBridge.hpp"
 #include "tests/ui/KitFixture.hpp"
 #include "ui/Hangar.hpp"
+#include "tests/support/KeyTap.hpp"
 
 namespace zorvat::test {
 
@@ -122,14 +123,7 @@ class HubTest : public ::testing::Test {
     }
   }
   void tap_key(SDL_Scancode sc) {
-    for (bool down : {true, false}) {
-      InputEventKey e;
-      e.scancode = sc;
-      e.keycode = SDL_GetKeyFromScancode(sc);
-      e.pressed = down;
-      input.parse_event(e);
-      tree.push_input(e);
-    }
+    zorvat::test::tap_key(input, tree, sc);
   }
   void click(Vec2 p) {
     for (bool down : {true, false}) {

@@ -15,6 +15,7 @@
 #include "ui/Hud.hpp"
 #include "world/Director.hpp"
 #include "world/World.hpp"
+#include "tests/support/KeyTap.hpp"
 
 namespace zorvat::test {
 
@@ -100,14 +101,7 @@ class HudTest : public ::testing::Test {
   }
   // A key tapped as the keyboard sends it, then one frame.
   void tap(SDL_Scancode sc) {
-    for (bool down : {true, false}) {
-      InputEventKey e;
-      e.scancode = sc;
-      e.keycode = SDL_GetKeyFromScancode(sc);
-      e.pressed = down;
-      input.parse_event(e);
-      tree.push_input(e);
-    }
+    zorvat::test::tap_key(input, tree, sc);
     frame();
   }
   int plays_of_iko() const { return static_cast<int>(rec->calls_of("play_sound").size()); }

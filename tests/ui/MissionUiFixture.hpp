@@ -21,6 +21,7 @@
 #include "engine/web/NullWebBridge.hpp"
 #include "ui/ScreenSet.hpp"
 #include "world/World.hpp"
+#include "tests/support/KeyTap.hpp"
 
 namespace zorvat::test {
 
@@ -73,14 +74,7 @@ class MissionUiTest : public ::testing::Test {
   }
   // A key down and up, as the event loop hands it on, then a frame to read it.
   void tap(SDL_Scancode sc) {
-    for (bool down : {true, false}) {
-      InputEventKey e;
-      e.scancode = sc;
-      e.keycode = SDL_GetKeyFromScancode(sc);
-      e.pressed = down;
-      input.parse_event(e);
-      tree.push_input(e);
-    }
+    zorvat::test::tap_key(input, tree, sc);
     run(1.0 / 60.0);
   }
   void click(Vec2 p) {

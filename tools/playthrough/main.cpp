@@ -103,29 +103,19 @@ int main(int argc, char** argv) {
     }
   }
   if (o.fresh && (!o.map.empty() || o.lose || o.level != 1)) return usage("--fresh plays the first mission at level 1");
-  if (o.fresh) {
-    TempHome home;
-    // The share picture goes to the temporary home's own pictures folder.
-    const fs::path pictures = home.dir / "Pictures";
-    ::setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
-    LaunchOptions lo;
-    lo.headless = true;
-    lo.fast = true;
-    App app(lo);
-    if (!app.open()) {
-      std::fprintf(stderr, "playthrough: %s\n", app.error().c_str());
-      return 1;
-    }
-    return FreshRun(app, o.seed, (home.dir / "zorvat" / "zorvat_vantle.json").string(), pictures.string()).run();
-  }
-  if (o.map.empty()) return usage("no map given");
-  if (!Maps::find(o.map) || o.map == "training") return usage(("no campaign map " + o.map).c_str());
+  if (!o.fresh && o.map.empty()) return usage("no map given");
+  if (!o.fresh && (!Maps::find(o.map) || o.map == "training")) return usage(("no campaign map " + o.map).c_str());
 
   TempHome home;
-  Json profile{{"tutorial_done", true}, {"seen_intro", true}, {"tips_seen", true}, {"threat", o.level}};
-  if (o.lose) profile["auto_aim"] = false;  // a losing bot must not shoot back by itself
   const std::string save_path = (home.dir / "zorvat" / "zorvat_vantle.json").string();
-  if (!FileSystem::write_atomic(save_path, profile.dump())) return usage("cannot write the temporary profile");
+  // The share picture goes to the temporary home's own pictures folder.
+  const fs::path pictures = home.dir / "Pictures";
+  ::setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+  if (!o.fresh) {
+    Json profile{{"tutorial_done", true}, {"seen_intro", true}, {"tips_seen", true}, {"threat", o.level}};
+    if (o.lose) profile["auto_aim"] = false;  // a losing bot must not shoot back by itself
+    if (!FileSystem::write_atomic(save_path, profile.dump())) return usage("cannot write the temporary profile");
+  }
 
   LaunchOptions lo;
   lo.headless = true;
@@ -135,6 +125,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "playthrough: %s\n", app.error().c_str());
     return 1;
   }
+  if (o.fresh) return FreshRun(app, o.seed, save_path, pictures.string()).run();
   SceneTree& tree = app.tree();
   Game& game = *app.game();
   Main& router = *app.main();
