@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/App.hpp"
+#include "tests/app/AppWalkFixture.hpp"
 #include "engine/input/Input.hpp"
 #include "core/Main.hpp"
 #include "engine/io/FileSystem.hpp"
@@ -22,47 +23,13 @@
 using namespace zorvat;
 
 namespace {
-namespace fs = std::filesystem;
 
 // The real program, headless, with a player who has played the training mission but never seen
 // the story. Its input arrives only as SDL events through the real event loop.
-class MenuWalk : public ::testing::Test {
+class MenuWalk : public zorvat::test::AppWalk {
  protected:
-  void SetUp() override {
-    home = fs::temp_directory_path() / ("zorvat-walk-" + std::to_string(::getpid()));
-    fs::remove_all(home);
-    fs::create_directories(home / "zorvat");
-    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
-    ASSERT_TRUE(FileSystem::write_atomic((home / "zorvat/zorvat_vantle.json").string(),
-                                         R"({"owned": {}, "tutorial_done": true, "seen_intro": false})"));
-    LaunchOptions o;
-    o.headless = true;
-    o.fast = true;
-    app = std::make_unique<App>(o);
-    ASSERT_TRUE(app->open(std::string(ZORVAT_SOURCE_DIR) + "/assets")) << app->error();
-    frames(30);
-  }
-  void TearDown() override {
-    app.reset();
-    fs::remove_all(home);
-  }
+  void SetUp() override { open("walk", R"({"owned": {}, "tutorial_done": true, "seen_intro": false})"); }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) ASSERT_TRUE(app->iterate());
-  }
-  void key(SDL_Scancode sc, Uint16 mods = KMOD_NONE) {
-    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.key.keysym.scancode = sc;
-      e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
-      e.key.keysym.mod = mods;
-      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-      frames(2);
-    }
-    frames(4);
-  }
   // Presses one input over and over until `reached` holds; false when it never does.
   bool until(const std::function<void()>& press, const std::function<bool()>& reached, int tries = 24) {
     for (int i = 0; i < tries && !reached(); ++i) press();
@@ -104,8 +71,6 @@ class MenuWalk : public ::testing::Test {
     EXPECT_TRUE(over_hub<Loadout>()) << "the loadout did not open";
   }
 
-  fs::path home;
-  std::unique_ptr<App> app;
 };
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/App.hpp"
+#include "tests/app/AppWalkFixture.hpp"
 #include "core/Main.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Gui.hpp"
@@ -22,44 +23,13 @@
 using namespace zorvat;
 
 namespace {
-namespace fs = std::filesystem;
 
 // The real program, headless, on a machine that has never run it. Input arrives only as SDL key
 // events through the real event loop.
-class NewPlayerWalk : public ::testing::Test {
+class NewPlayerWalk : public zorvat::test::AppWalk {
  protected:
-  void SetUp() override {
-    home = fs::temp_directory_path() / ("zorvat-newwalk-" + std::to_string(::getpid()));
-    fs::remove_all(home);
-    fs::create_directories(home);
-    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
-    LaunchOptions o;
-    o.headless = true;
-    o.fast = true;
-    app = std::make_unique<App>(o);
-    ASSERT_TRUE(app->open(std::string(ZORVAT_SOURCE_DIR) + "/assets")) << app->error();
-    frames(30);
-  }
-  void TearDown() override {
-    app.reset();
-    fs::remove_all(home);
-  }
+  void SetUp() override { open("newwalk", ""); }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) ASSERT_TRUE(app->iterate());
-  }
-  void key(SDL_Scancode sc) {
-    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.key.keysym.scancode = sc;
-      e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
-      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-      frames(2);
-    }
-    frames(4);
-  }
   std::string focused() const {
     auto* b = dynamic_cast<Button*>(app->gui()->focus_owner());
     return b ? b->get_text() : "";
@@ -71,8 +41,6 @@ class NewPlayerWalk : public ::testing::Test {
     return hud ? hud->pause_menu.get() : nullptr;
   }
 
-  fs::path home;
-  std::unique_ptr<App> app;
 };
 }  // namespace
 
