@@ -2,6 +2,10 @@
 # library while the folder holds headers only). Includes are rooted at the repository.
 function(zorvat_module name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  # Files a build leaves out, named in ZORVAT_SKIP_<name>.
+  foreach(skip IN LISTS ZORVAT_SKIP_${name})
+    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${dir}/${skip})
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

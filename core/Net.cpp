@@ -19,7 +19,9 @@
 #include "data/Chips.hpp"
 #include "data/LoadoutRecord.hpp"
 #include "engine/core/SceneTree.hpp"
+#ifndef __EMSCRIPTEN__
 #include "engine/net/EnetTransport.hpp"
+#endif
 #include "engine/net/ValueCodec.hpp"
 
 namespace zorvat {
@@ -184,7 +186,12 @@ double Net::loss_from_env(const char* text) {
 Net::Net(Game* game) : Node("Net"), _game(game), _rng(std::random_device{}()) {
   set_process_mode(ProcessMode::ALWAYS);
   _loss = loss_from_env(std::getenv("ZORVAT_NET_LOSS"));
+#ifdef __EMSCRIPTEN__
+  // No LAN link in a page: hosting and joining fail with their usual message.
+  make_transport = [] { return std::unique_ptr<Transport>(); };
+#else
   make_transport = [] { return std::make_unique<EnetTransport>(); };
+#endif
 }
 
 Net::~Net() { leave(); }

@@ -1,13 +1,22 @@
 #include "engine/net/ValueCodec.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace zorvat {
 
 namespace {
+
+// The bits of one value as another type of the same size (the browser's library has no bit_cast).
+template <class To, class From>
+To same_bits(From from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
 
 enum Tag : std::uint8_t {
   TAG_NIL = 0,
@@ -84,7 +93,7 @@ class Writer {
           return f32(f);
         }
         byte(TAG_REAL64);
-        const auto bits = std::bit_cast<std::uint64_t>(d);
+        const auto bits = same_bits<std::uint64_t>(d);
         for (int k = 0; k < 8; ++k) byte(static_cast<std::uint8_t>(bits >> (8 * k)));
         return true;
       }
@@ -143,7 +152,7 @@ class Writer {
   }
   bool f32(float f) {
     if (!std::isfinite(f)) return fail("a number is not finite");
-    const auto bits = std::bit_cast<std::uint32_t>(f);
+    const auto bits = same_bits<std::uint32_t>(f);
     for (int k = 0; k < 4; ++k) byte(static_cast<std::uint8_t>(bits >> (8 * k)));
     return true;
   }
@@ -187,7 +196,7 @@ class Reader {
         if (left() < 8) return fail("cut short");
         std::uint64_t bits = 0;
         for (int k = 0; k < 8; ++k) bits |= static_cast<std::uint64_t>(_in[_pos++]) << (8 * k);
-        const double d = std::bit_cast<double>(bits);
+        const double d = same_bits<double>(bits);
         if (!std::isfinite(d)) return fail("a real is not finite");
         out = NetValue(d);
         return true;
@@ -268,7 +277,7 @@ class Reader {
     if (left() < 4) return fail("cut short");
     std::uint32_t bits = 0;
     for (int k = 0; k < 4; ++k) bits |= static_cast<std::uint32_t>(_in[_pos++]) << (8 * k);
-    f = std::bit_cast<float>(bits);
+    f = same_bits<float>(bits);
     return std::isfinite(f) || fail("a number is not finite");
   }
   bool text(std::string& s) {
