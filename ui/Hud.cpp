@@ -65,7 +65,9 @@ void Hud::setup(World& w) {
   auto* surface = make_child<HudSurface>();
   surface->painter = [this](Canvas& c) { _paint(c); };
   draw = surface;
-  // The touch controls join here, under the overlays, once they exist.
+  // The touch controls, under the overlays.
+  touch = make_child<TouchPad>();
+  touch->setup(*this);
   if (Game* g = game()) {
     auto* pick = make_child<ChipPick>();
     pick->setup(w, *g);

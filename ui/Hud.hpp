@@ -23,6 +23,7 @@ class ChipPick;
 class ChipsView;
 class PauseMenu;
 class Revive;
+class TouchPad;
 class Font;
 class Game;
 class HudSurface;
@@ -59,6 +60,7 @@ class Hud : public CanvasLayer {
 
   Handle<World> world;
   Handle<HudSurface> draw;
+  Handle<TouchPad> touch;
   bool touch_mode = false;
   HudObjective _objective;
   std::string radio_text;

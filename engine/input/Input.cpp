@@ -61,6 +61,8 @@ bool Input::handle_sdl_event(const SDL_Event& e, SceneTree* tree) {
     }
     return false;
   }
+  if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+    _translator.set_view_size({static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
   if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
     // Keys let go in another window never send their release here.
     release_all();

@@ -63,6 +63,16 @@ int SdlEventTranslator::finger_index(SDL_FingerID id, bool up) {
   return n;
 }
 
+Vec2 SdlEventTranslator::finger_scale(std::uint32_t window_id) const {
+  // SDL reports fingers in 0..1 of the window they touched; mouse events come in its pixels.
+  if (SDL_Window* w = window_id != 0 ? SDL_GetWindowFromID(window_id) : nullptr) {
+    int x = 0, y = 0;
+    SDL_GetWindowSize(w, &x, &y);
+    if (x > 0 && y > 0) return {static_cast<float>(x), static_cast<float>(y)};
+  }
+  return _view;
+}
+
 std::unique_ptr<InputEvent> SdlEventTranslator::translate(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
@@ -111,14 +121,15 @@ std::unique_ptr<InputEvent> SdlEventTranslator::translate(const SDL_Event& e) {
       bool down = e.type == SDL_FINGERDOWN;
       t->index = finger_index(e.tfinger.fingerId, !down);
       t->pressed = down;
-      t->position = Vec2{e.tfinger.x, e.tfinger.y} * _view;
+      t->position = Vec2{e.tfinger.x, e.tfinger.y} * finger_scale(e.tfinger.windowID);
       return t;
     }
     case SDL_FINGERMOTION: {
       auto d = std::make_unique<InputEventDrag>();
       d->index = finger_index(e.tfinger.fingerId, false);
-      d->position = Vec2{e.tfinger.x, e.tfinger.y} * _view;
-      d->relative = Vec2{e.tfinger.dx, e.tfinger.dy} * _view;
+      const Vec2 k = finger_scale(e.tfinger.windowID);
+      d->position = Vec2{e.tfinger.x, e.tfinger.y} * k;
+      d->relative = Vec2{e.tfinger.dx, e.tfinger.dy} * k;
       return d;
     }
     case SDL_CONTROLLERBUTTONDOWN:

@@ -14,7 +14,8 @@ namespace zorvat {
 // fingers (0 for the first finger down) and gamepads (in connection order).
 class SdlEventTranslator {
  public:
-  // The size touch coordinates are scaled to: SDL reports fingers in 0..1 of the view.
+  // The size touch coordinates are scaled to when the touched window is unknown: SDL reports
+  // fingers in 0..1 of the view.
   void set_view_size(Vec2 size) { _view = size; }
   Vec2 view_size() const { return _view; }
 
@@ -27,6 +28,7 @@ class SdlEventTranslator {
 
  private:
   int finger_index(SDL_FingerID id, bool up);
+  Vec2 finger_scale(std::uint32_t window_id) const;
 
   Vec2 _view{1.0f, 1.0f};
   std::map<SDL_FingerID, int> _fingers;

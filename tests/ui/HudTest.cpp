@@ -10,6 +10,7 @@
 #include "actors/Pilot.hpp"
 #include "actors/Relay.hpp"
 #include "tests/ui/HudFixture.hpp"
+#include "ui/TouchPad.hpp"
 #include "engine/input/InputEventMouseButton.hpp"
 #include "ui/ChipPick.hpp"
 #include "ui/ChipsView.hpp"
@@ -291,14 +292,14 @@ TEST_F(HudTest, ToggleAimFlipsTheFlagAndSpeaksWithoutSay) {
   EXPECT_EQ(says, 0);
 }
 
-// The HUD hosts the overlays in drawing order and routes the keys to them.
+// The HUD hosts the touch controls and the overlays in drawing order and routes the keys to them.
 TEST_F(HudTest, ChipsAndPauseRouteToTheOverlays) {
   build();
   ASSERT_TRUE(hud->chip_pick && hud->chips_view && hud->revive_ui && hud->pause_menu);
   std::vector<Node*> order;
   for (const auto& c : hud->children()) order.push_back(c.get());
-  EXPECT_EQ(order, (std::vector<Node*>{hud->draw.get(), hud->chip_pick.get(), hud->chips_view.get(),
-                                       hud->revive_ui.get(), hud->pause_menu.get()}));
+  EXPECT_EQ(order, (std::vector<Node*>{hud->draw.get(), hud->touch.get(), hud->chip_pick.get(),
+                                       hud->chips_view.get(), hud->revive_ui.get(), hud->pause_menu.get()}));
   tap(SDL_SCANCODE_TAB);
   ASSERT_TRUE(hud->chips_view->is_open());
   // The press that closes the view does not open it again in the same frame.

@@ -37,6 +37,7 @@
 #include "ui/Salvage.hpp"
 #include "ui/ScreenSet.hpp"
 #include "ui/Title.hpp"
+#include "ui/TouchPad.hpp"
 #include "actors/Pilot.hpp"
 #include "tools/shot/FightScript.hpp"
 #include "world/Director.hpp"
@@ -131,6 +132,29 @@ void open_mission(Main& m, const std::string& id) {
 }
 
 void open_callin_map(Main& m, const std::string&) { m.start_mission("earth_01"); }
+
+// The touch controls at a button size: the HUD takes touch mode from the input it finds.
+bool valid_scale(const std::string& k) { return k == "0.85" || k == "1" || k == "1.2"; }
+void open_touch(Main& m, const std::string& k) {
+  Input::current().set_touchscreen_override(true);
+  m.game().data.set("button_scale", std::stod(k));
+  m.start_mission("earth_01");
+}
+// Thumbs on both sticks, pushed past the ring, and a finger dragging the first call-in.
+void then_touch(Node* n, Game&, const std::string&) {
+  World* w = FightScript::find_world(n);
+  auto* hud = w ? dynamic_cast<Hud*>(w->hud.get()) : nullptr;
+  TouchPad* pad = hud ? hud->touch.get() : nullptr;
+  if (!pad) return;
+  const Vec2 s = hud->screen_size();
+  pad->finger_down(0, {190.0f, s.y - 170.0f});
+  pad->finger_drag(0, {300.0f, s.y - 230.0f});
+  pad->finger_down(1, {s.x * 0.62f, s.y * 0.55f});
+  pad->finger_drag(1, {s.x * 0.62f + 50.0f, s.y * 0.55f - 30.0f});
+  const Vec2 call = TouchPad::call_spot(s, 0);
+  pad->finger_down(2, call);
+  pad->finger_drag(2, call + Vec2{-90.0f, 120.0f});
+}
 
 void then_story(Node* n, Game& game, const std::string&) {
   game.data.set("seen_intro", false);
@@ -256,7 +280,7 @@ struct ScratchHome {
 
 }  // namespace
 
-const std::array<Shot::Screen, 21> Shot::SCREENS = {{
+const std::array<Shot::Screen, 22> Shot::SCREENS = {{
     {"title", nullptr, no_arg, open_title, nullptr, 1.0},
     {"story", nullptr, no_arg, open_title, then_story, 7.0},
     {"settings", nullptr, no_arg, open_settings, nullptr, 1.0},
@@ -278,6 +302,7 @@ const std::array<Shot::Screen, 21> Shot::SCREENS = {{
     {"chips", nullptr, no_arg, open_first_mission, then_chips, 1.0},
     {"revive", nullptr, no_arg, open_first_mission, then_revive, 1.0},
     {"callin", "call-in id", valid_callin, open_callin_map, then_callin, 1.0},
+    {"touch", "button scale", valid_scale, open_touch, then_touch, 1.0},
 }};
 
 std::string Shot::usage() {
