@@ -9,8 +9,8 @@ namespace zorvat {
 class Canvas;
 
 // The mech turntable: the mech painted and fitted, turning on its own unless it is a thumbnail.
-// For now it draws a flat silhouette from the paint and part colours; the sprite sheets replace
-// the drawing later, the fields stay.
+// A full turntable turns by dragging and stands on a floor ring. For now it draws a flat
+// silhouette from the paint and part colours; the sprite sheets replace the drawing later.
 class MechShowcase : public Control {
  public:
   static constexpr int FRAMES = 16;
@@ -19,8 +19,13 @@ class MechShowcase : public Control {
 
   MechShowcase();
 
+  static constexpr float DRAG_STEP = 26.0f;  // pointer pixels per facing
+  static constexpr double DRAG_HOLD = 1.5;   // the spin waits this long after a press or release
+
   std::string paint_id;
   FittedParts parts;
+  std::string melee_id;    // "" wears the loadout's
+  std::string missile_id;  // "" wears the loadout's
   int facing = DEFAULT_FACING;
   bool spin = true;
   float zoom = 1.0f;
@@ -30,13 +35,24 @@ class MechShowcase : public Control {
   // Shows that paint and a copy of those parts.
   void preview(std::string paint, const FittedParts& fitted);
 
+  // Turning by hand, in pointer x; a thumbnail ignores them.
+  void press(float x);
+  void release(float x);
+  void drag_to(float x);
+  bool dragging() const { return _dragging; }
+  // The facing `steps` frames back, wrapped into 0..FRAMES-1.
+  static int turned(int facing, int steps);
+
  protected:
   void enter_tree() override;
   void process(double dt) override;
   void draw(Canvas& canvas) override;
+  void on_gui_input(InputEvent& event) override;
 
  private:
   double _spin_t = 0.0;
+  bool _dragging = false;
+  float _drag_x = 0.0f;
 };
 
 }  // namespace zorvat
