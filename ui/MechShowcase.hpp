@@ -1,5 +1,7 @@
 #pragma once
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "data/FittedParts.hpp"
 #include "engine/ui/Control.hpp"
@@ -7,10 +9,11 @@
 namespace zorvat {
 
 class Canvas;
+class Texture;
 
 // The mech turntable: the mech painted and fitted, turning on its own unless it is a thumbnail.
-// A full turntable turns by dragging and stands on a floor ring. For now it draws a flat
-// silhouette from the paint and part colours; the sprite sheets replace the drawing later.
+// The painted body sheet and its layer sheets, 4 x 4 facings each, drawn at one facing. A full
+// turntable turns by dragging and stands on a floor ring. With no body picture it shows nothing.
 class MechShowcase : public Control {
  public:
   static constexpr int FRAMES = 16;
@@ -53,6 +56,8 @@ class MechShowcase : public Control {
   double _spin_t = 0.0;
   bool _dragging = false;
   float _drag_x = 0.0f;
+  std::vector<std::shared_ptr<Texture>> _sheets;  // the body first, then the layers in order
+  void _build();
 };
 
 }  // namespace zorvat
