@@ -260,6 +260,7 @@ void ArmoryPages::build(Armory& ws, std::string_view tab, const std::string& id)
     look->zoom = 0.95f;
     look->focus = 0.46f;
     look->facing = 4;
+    look->missile_id = id;
     look->set_custom_minimum_size({320.0f, 340.0f});
     look->preview(Paint::current(game.data), Parts::current(game.data));
     look->set_v_size_flags(Control::SIZE_SHRINK_BEGIN);

@@ -25,7 +25,10 @@ class Icon : public Control {
   void set_item(std::string cat, std::string id);
 
   static Color color_for(std::string_view cat, std::string_view id);
-  // The override picture of an item, looked up once per key; null when there is none.
+  // Whether the id is an item of the category's catalogue.
+  static bool known(std::string_view cat, std::string_view id);
+  // The override picture of an item, looked up once per key; null when there is none
+  // or the id is not in the catalogue.
   static std::shared_ptr<Texture> gear_tex(std::string_view cat, std::string_view id);
   // The item's picture in a 100 x 100 unit box centred on `centre`, `unit` px per unit.
   static void paint(Canvas& canvas, std::string_view cat, std::string_view id, Color colour, Vec2 centre,

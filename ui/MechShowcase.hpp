@@ -1,5 +1,7 @@
 #pragma once
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "data/FittedParts.hpp"
 #include "engine/ui/Control.hpp"
@@ -7,10 +9,11 @@
 namespace zorvat {
 
 class Canvas;
+class Texture;
 
 // The mech turntable: the mech painted and fitted, turning on its own unless it is a thumbnail.
-// For now it draws a flat silhouette from the paint and part colours; the sprite sheets replace
-// the drawing later, the fields stay.
+// The painted body sheet and its layer sheets, 4 x 4 facings each, drawn at one facing. A full
+// turntable turns by dragging and stands on a floor ring. With no body picture it shows nothing.
 class MechShowcase : public Control {
  public:
   static constexpr int FRAMES = 16;
@@ -19,8 +22,13 @@ class MechShowcase : public Control {
 
   MechShowcase();
 
+  static constexpr float DRAG_STEP = 26.0f;  // pointer pixels per facing
+  static constexpr double DRAG_HOLD = 1.5;   // the spin waits this long after a press or release
+
   std::string paint_id;
   FittedParts parts;
+  std::string melee_id;    // "" wears the loadout's
+  std::string missile_id;  // "" wears the loadout's
   int facing = DEFAULT_FACING;
   bool spin = true;
   float zoom = 1.0f;
@@ -30,13 +38,26 @@ class MechShowcase : public Control {
   // Shows that paint and a copy of those parts.
   void preview(std::string paint, const FittedParts& fitted);
 
+  // Turning by hand, in pointer x; a thumbnail ignores them.
+  void press(float x);
+  void release(float x);
+  void drag_to(float x);
+  bool dragging() const { return _dragging; }
+  // The facing `steps` frames back, wrapped into 0..FRAMES-1.
+  static int turned(int facing, int steps);
+
  protected:
   void enter_tree() override;
   void process(double dt) override;
   void draw(Canvas& canvas) override;
+  void on_gui_input(InputEvent& event) override;
 
  private:
   double _spin_t = 0.0;
+  bool _dragging = false;
+  float _drag_x = 0.0f;
+  std::vector<std::shared_ptr<Texture>> _sheets;  // the body first, then the layers in order
+  void _build();
 };
 
 }  // namespace zorvat

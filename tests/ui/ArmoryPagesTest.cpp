@@ -242,6 +242,15 @@ TEST(ArmoryPagesStats, EdgesOfTheArmorScaleAndOfTime) {
   EXPECT_EQ(stat(ArmoryPages::melee_stats({.reach = 100, .arc = std::numbers::pi - 0.01}), "REACH")->value, "10 m");
 }
 
+TEST(ArmoryPagesStats, ZeroCooldownsRatesAndTopsGiveFiniteBars) {
+  const double speed = stat(ArmoryPages::melee_stats({.cooldown = 0}), "SPEED")->fraction;
+  EXPECT_TRUE(std::isfinite(speed));
+  EXPECT_DOUBLE_EQ(speed, 1.0);
+  EXPECT_TRUE(std::isfinite(ArmoryPages::_dps({.kind = "flame", .damage = 5, .rate = 0})));
+  for (const auto& s : ArmoryPages::gun_stats({.kind = "flame", .damage = 0, .rate = 0, .range = 0}))
+    EXPECT_TRUE(std::isfinite(s.fraction)) << s.name;
+}
+
 // ---- the bar ----
 
 TEST(ArmoryPagesBar, FillClampsAndGrowthEasesOut) {
@@ -449,11 +458,32 @@ TEST_F(ArmoryPagesTest, HeadNameKeepsTheItemsColourAndMissilesGetATurntable) {
   auto looks = all_of<MechShowcase>(a->_detail_box());
   ASSERT_EQ(looks.size(), 1u);
   EXPECT_EQ(looks[0]->facing, 4);
+  EXPECT_EQ(looks[0]->missile_id, "hunter");  // wears the page's pod, not the equipped one
   EXPECT_TRUE(looks[0]->spin);
   EXPECT_FALSE(looks[0]->thumb);
   EXPECT_FLOAT_EQ(looks[0]->zoom, 0.95f);
   EXPECT_FLOAT_EQ(looks[0]->focus, 0.46f);
   EXPECT_EQ(looks[0]->get_custom_minimum_size(), (Vec2{320.0f, 340.0f}));
+}
+
+TEST_F(ArmoryPagesTest, TheMissileTurntableWaitsAfterADragBeforeItSpinsOn) {
+  Armory* a = open("missile", "hunter");
+  ASSERT_TRUE(a);
+  auto looks = all_of<MechShowcase>(a->_detail_box());
+  ASSERT_EQ(looks.size(), 1u);
+  MechShowcase* m = looks[0];
+  m->press(100.0f);
+  run(1.0);
+  EXPECT_EQ(m->facing, 4);  // held: no spin
+  m->drag_to(152.0f);
+  EXPECT_EQ(m->facing, 2);
+  m->release(152.0f);
+  run(1.7);
+  EXPECT_EQ(m->facing, 2);  // the drag's facing stays while the spin waits
+  run(0.2);
+  EXPECT_EQ(m->facing, 3);  // 1.82 s after the release
+  run(0.32);
+  EXPECT_EQ(m->facing, 4);
 }
 
 // ---- layout ----

@@ -257,6 +257,21 @@ TEST_F(ArmoryTest, BuyingACallInTakesSlotOneAndPushesTheLastOneOut) {
   EXPECT_EQ(a->badge("orbital").text, "OWNED");
 }
 
+TEST_F(ArmoryTest, BuyingACallInAlreadyListedMovesItToSlotOneInsteadOfDoublingIt) {
+  start();
+  credits(5000);
+  // An unowned call-in left in the list, as an old profile can hold it.
+  game->data.record("loadout")["callins"] = Json::array({"orbital", "drone", "turret"});
+  Armory* a = open("callins");
+  ASSERT_TRUE(a);
+  ASSERT_FALSE(a->owns("drone"));
+  ASSERT_TRUE(a->buy("drone"));
+  run(0.02);
+  EXPECT_EQ(texts(on_disk()["loadout"]["callins"]), (Ids{"drone", "orbital", "turret"}));
+  // Nothing was pushed out, so no moved-out note.
+  EXPECT_FALSE(label_with(a->_detail_box(), "moved out of your call-in slots"));
+}
+
 TEST_F(ArmoryTest, CallInListIsRepairedToThreeFromTheDefaults) {
   struct Case {
     Json stored;

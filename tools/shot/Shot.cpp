@@ -31,6 +31,9 @@
 #include "ui/Hangar.hpp"
 #include "ui/ChipPick.hpp"
 #include "ui/Hud.hpp"
+#include "ui/Icon.hpp"
+#include "ui/Style.hpp"
+#include "engine/ui/Panel.hpp"
 #include "ui/ChipsView.hpp"
 #include "ui/PauseMenu.hpp"
 #include "ui/Revive.hpp"
@@ -169,8 +172,33 @@ void then_loadout(Node* n, Game&, const std::string&) {
 void then_daily(Node* n, Game&, const std::string&) {
   if (Hangar* h = hub(n)) h->open_loadout(true);
 }
-void then_armory(Node* n, Game&, const std::string& tab) {
+void then_armory(Node* n, Game& game, const std::string& tab) {
+  // A few chips so the chip pages show cards, a filled slot, a burned chip and a gun socket.
+  for (const char* id : {"pockets", "medic", "laststand", "overheat"}) Chips::grant(game.data, id);
+  Chips::fit_mech(game.data, "laststand", 0);
+  ChipState st = Chips::state(std::as_const(game.data));
+  st.burned.push_back("medic");
+  st.write(game.data.record("chips"));
   if (Hangar* h = hub(n)) h->open_workshop(tab);
+}
+// Every gear icon of every tab on one sheet, a row per tab.
+void then_icons(Node* n, Game& game, const std::string&) {
+  auto* sheet = n->add_child(Style::panel(Color::hex("#071016"), Color::hex("#071016")));
+  sheet->set_anchors_preset(Control::Preset::FULL_RECT);
+  auto* rows = sheet->make_child<VBox>();
+  rows->set_separation(6.0f);
+  const float px = std::min(44.0f, (sheet->get_size().x > 0 ? sheet->get_size().x : 1280.0f) / 30.0f);
+  for (const ArmoryTab& t : Armory::TABS) {
+    const auto ids = Armory::items(t.key);
+    if (ids.empty()) continue;
+    auto* row = rows->make_child<HBox>();
+    row->set_separation(4.0f);
+    auto name = Style::mono(game, std::string(t.key), 12, Palette::DIM);
+    name->set_custom_minimum_size({px * 2.2f, 0.0f});
+    name->set_v_size_flags(Control::SIZE_SHRINK_CENTER);
+    row->add_child(std::move(name));
+    for (const auto& id : ids) row->add_child(Icon::make(std::string(t.key), id, px));
+  }
 }
 void then_pause(Node* n, Game&, const std::string&) {
   if (World* w = FightScript::find_world(n))
@@ -280,7 +308,7 @@ struct ScratchHome {
 
 }  // namespace
 
-const std::array<Shot::Screen, 22> Shot::SCREENS = {{
+const std::array<Shot::Screen, 23> Shot::SCREENS = {{
     {"title", nullptr, no_arg, open_title, nullptr, 1.0},
     {"story", nullptr, no_arg, open_title, then_story, 7.0},
     {"settings", nullptr, no_arg, open_settings, nullptr, 1.0},
@@ -289,6 +317,7 @@ const std::array<Shot::Screen, 22> Shot::SCREENS = {{
     {"loadout", nullptr, no_arg, open_hub, then_loadout, 1.0},
     {"daily", nullptr, no_arg, open_hub, then_daily, 1.0},
     {"armory", "tab", valid_tab, open_hub, then_armory, 1.0},
+    {"icons", nullptr, no_arg, open_hub, then_icons, 1.0},
     {"mission", "map id", valid_map, open_mission, nullptr, 2.0},
     {"coop", nullptr, no_arg, open_coop, nullptr, 1.0},
     {"fight", "map id", valid_map, open_mission, then_fight, 1.0},

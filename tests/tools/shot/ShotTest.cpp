@@ -40,7 +40,7 @@ TEST(Shot, BadCommandLinesPrintTheUsageAndExitTwo) {
 TEST(Shot, EveryListedScreenIsAccepted) {
   std::string arg;
   for (const char* spec : {"title", "story", "settings", "hub", "map", "loadout", "daily", "armory:gun",
-                           "armory:mchips", "mission:earth_06", "mission:training", "hud:earth_01"})
+                           "armory:mchips", "icons", "mission:earth_06", "mission:training", "hud:earth_01"})
     EXPECT_NE(Shot::find(spec, arg), nullptr) << spec;
 }
 
