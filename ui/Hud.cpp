@@ -3,6 +3,9 @@
 // HudReadouts.cpp.
 #include "ui/Hud.hpp"
 
+#include "ui/TrainingPanel.hpp"
+#include "world/Tutorial.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -147,6 +150,11 @@ void Hud::process(double dt) {
   card_time = std::max(0.0, card_time - dt);
   alarm_flash = std::max(0.0, alarm_flash - dt);
   radio_time -= dt;
+  if (world && world->tutorial && !training_panel && world->game) {
+    auto* panel = world->add_child(std::make_unique<TrainingPanel>());
+    panel->setup(*world->tutorial.get(), *world->game, touch_mode);
+    training_panel = panel;
+  }
   _route();
   if (draw) draw->queue_redraw();
 }

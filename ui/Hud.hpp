@@ -60,6 +60,8 @@ class Hud : public CanvasLayer {
   Handle<World> world;
   Handle<HudSurface> draw;
   bool touch_mode = false;
+  // The training's lesson card, once the world's lessons exist.
+  Handle<Node> training_panel;
   HudObjective _objective;
   std::string radio_text;
   double radio_time = 0.0;
