@@ -197,8 +197,11 @@ TEST_F(TutorialFlow, OrbitalRechargesAfterSixSecondsAndSwarmWakesOnce) {
   seconds(0.1);
   EXPECT_FLOAT_EQ(p->call_cd[0], 0.0f);
   seconds(25.0);
-  for (auto& e : t->spawned)
-    if (e && !e->dead) EXPECT_TRUE(e->alerted);
+  for (auto& e : t->spawned) {
+    if (e && !e->dead) {
+      EXPECT_TRUE(e->alerted);
+    }
+  }
   seconds(26.0);
   EXPECT_EQ(times("They've seen us! Call it in, or fight them off!"), 1);
 }
