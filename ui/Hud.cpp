@@ -3,6 +3,12 @@
 // HudReadouts.cpp.
 #include "ui/Hud.hpp"
 
+#include <array>
+#include <optional>
+
+#include "ui/TrainingPanel.hpp"
+#include "world/Tutorial.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -149,6 +155,11 @@ void Hud::process(double dt) {
   card_time = std::max(0.0, card_time - dt);
   alarm_flash = std::max(0.0, alarm_flash - dt);
   radio_time -= dt;
+  if (world && world->tutorial && !training_panel && world->game) {
+    auto* panel = world->add_child(std::make_unique<TrainingPanel>());
+    panel->setup(*world->tutorial.get(), *world->game, touch_mode);
+    training_panel = panel;
+  }
   _route();
   if (draw) draw->queue_redraw();
 }
@@ -500,6 +511,13 @@ void Hud::_draw_hints(HudPen& pen, const Pilot& p, Vec2 s) {
       {{x - 296.0f, y + 6.0f}, 40.0f, "MELEE", "F / R-CLICK", Palette::INK,
        scd > 0.0f ? 1.0f - std::max(0.0f, p.strike_cd) / scd : 1.0f, false},
   };
+  // The training lights the control its lesson asks for.
+  const std::string lit = world && world->tutorial ? world->tutorial->highlight() : std::string();
+  std::optional<Vec2> lit_at;
+  const std::array<const char*, 4> actions = {"missile", "gadget", "dash", "melee"};
+  for (std::size_t i = 0; i < actions.size(); ++i)
+    if (lit == actions[i]) lit_at = row[i].at;
+  if (lit == "call1" && !p.call_ids.empty()) lit_at = TouchPad::call_spot(s, 0);
   // The key lines keep right of the status bar and inside the window.
   const float edge = 4.0f;
   _abilities(pen, row, bar_rects(s, touch_mode).zorvation.end().x + edge, s.x - edge);
@@ -519,6 +537,11 @@ void Hud::_draw_hints(HudPen& pen, const Pilot& p, Vec2 s) {
                      p.aiming_call == static_cast<int>(i)});
   }
   _abilities(pen, calls, edge, s.x - edge);
+  if (lit_at) {
+    const double ms = tree() ? static_cast<double>(tree()->ticks_msec()) : 0.0;
+    const float pulse = 0.5f + 0.5f * static_cast<float>(std::sin(ms / 140.0));
+    pen.ring(*lit_at, 52.0f + 10.0f * pulse, Palette::AMBER.with_alpha(0.9f), 5.0f);
+  }
   const bool aim = game() && game()->data.get_bool("auto_aim", true);
   pen.text(_mono(), {s.x - 420.0f, s.y - 236.0f}, aim ? "AUTO-AIM ON (T)" : "AUTO-AIM OFF (T) · MOUSE AIMS", 15,
            Palette::DIM, A::RIGHT, 400.0f);

@@ -62,6 +62,8 @@ class Hud : public CanvasLayer {
   Handle<HudSurface> draw;
   Handle<TouchPad> touch;
   bool touch_mode = false;
+  // The training's lesson card, once the world's lessons exist.
+  Handle<Node> training_panel;
   HudObjective _objective;
   std::string radio_text;
   double radio_time = 0.0;

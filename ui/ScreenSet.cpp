@@ -8,6 +8,7 @@
 #include "ui/Hud.hpp"
 #include "ui/Settings.hpp"
 #include "ui/Title.hpp"
+#include "world/Tutorial.hpp"
 #include "world/World.hpp"
 
 namespace zorvat {
@@ -56,7 +57,10 @@ Main::Screens ScreenSet::make() {
   s.finish_world = [](Node* n) {
     if (auto* w = dynamic_cast<World*>(n)) w->finished = true;
   };
-  s.training_step = [](Node*) { return -1; };
+  s.training_step = [](Node* n) {
+    auto* w = dynamic_cast<World*>(n);
+    return w && w->tutorial ? w->tutorial->step : -1;
+  };
   s.worlds_place_pilots = true;
   return s;
 }

@@ -32,6 +32,7 @@
 #include "world/Decals.hpp"
 #include "world/Director.hpp"
 #include "world/MapView.hpp"
+#include "world/Tutorial.hpp"
 
 namespace zorvat {
 
@@ -132,6 +133,9 @@ void World::_build() {
   _start_objective();
   if (map_id == "training") {
     if (Director* d = get_director()) d->set_physics_process(false);
+    Tutorial* t = add_child(std::make_unique<Tutorial>());
+    tutorial = t;
+    t->setup(*this);
     return;
   }
   if (game && map && !map->brief.empty()) game->say.emit(std::string(map->brief));

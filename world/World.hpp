@@ -36,6 +36,7 @@ class Enemy;
 class Evac;
 class MissionTask;
 class Relay;
+class Tutorial;
 
 // The words a mission type uses in its announcements and readouts.
 struct MissionWords {
@@ -276,6 +277,8 @@ class World : public ActorWorld {
   std::vector<Handle<MissionTask>> tasks;
   std::vector<Handle<Relay>> relays;
   Handle<Evac> evac;
+  // The training's lessons, on the training map only.
+  Handle<Tutorial> tutorial;
   Handle<Dropship> intro_ship;
   // The extraction flight while it flies.
   Handle<Dropship> ship;

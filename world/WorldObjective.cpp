@@ -18,6 +18,7 @@
 #include "engine/render/Canvas.hpp"
 #include "engine/text/Font.hpp"
 #include "world/Director.hpp"
+#include "world/Tutorial.hpp"
 #include "world/World.hpp"
 
 namespace zorvat {
@@ -247,6 +248,7 @@ bool World::objective_busy() const {
 
 Vec2 World::objective_point() const {
   const Vec2 zone = evac ? evac->position : _find_char('E');
+  if (tutorial && !extracting) return tutorial->target;
   if (mission_type == "hunt" && !extracting) {
     if (boss && !boss->dead) return boss->position;
     return zone;
@@ -259,6 +261,14 @@ Vec2 World::objective_point() const {
 
 Json World::objective_status() const {
   const MissionWords w = words();
+  if (tutorial && !extracting) {
+    const int n = static_cast<int>(Tutorial::STEPS.size());
+    const int at = std::max(0, tutorial->step);
+    std::string title(tutorial->current().title);
+    for (std::size_t i = 1; i < title.size(); ++i)
+      if (title[i - 1] != ' ') title[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));
+    return status("TRAINING", title, static_cast<double>(at) / n, format("STEP %d OF %d", at + 1, n), Palette::AMBER);
+  }
   if (mission_type == "rescue" && !extracting && !current_task()) {
     const int all = std::max(1, static_cast<int>(tasks.size()));
     return status("RESCUE", "Walk them to the safe zone", static_cast<double>(tasks_done()) / all,

@@ -24,6 +24,7 @@
 #include "engine/input/InputEventKey.hpp"
 #include "ui/ChipPick.hpp"
 #include "ui/Hud.hpp"
+#include "world/Tutorial.hpp"
 #include "world/World.hpp"
 
 #include <SDL.h>
@@ -299,6 +300,8 @@ void Bot::release_all() {
 
 Vec2 Bot::_goal(World& world, Pilot& me) const {
   MissionTask* task = world.current_task();
+  // The training's marker leads until the way out opens.
+  if (world.tutorial && !world.extracting) return world.objective_point();
   const Vec2 zone = world.evac ? world.evac->position : world.objective_point();
   if (!world.extracting && world.mission_type == "hunt") {
     // Stand off the target at gun range once it is in sight; walk up to it until then.
@@ -516,6 +519,15 @@ void Bot::step(World& world, float dt) {
   if (!me || me->dead || world.finished) {
     release_all();
     return;
+  }
+  // In the training, press what the lesson lights up once the mech stands near its robots, as a
+  // player reading the panel would; tapped on one step, let go on the next.
+  if (Tutorial* t = world.tutorial.get()) {
+    const std::string lit = t->highlight();
+    if (!lit.empty() && lit != "melee" && me->position.distance_to(t->target) < 260.0f) {
+      _lesson_tap = !_lesson_tap;
+      _tap(lit.c_str(), _lesson_tap);
+    }
   }
   // A cache's upgrade pick holds the game: take the card that has the focus, as the keys would.
   if (auto* hud = dynamic_cast<Hud*>(world.hud.get()); hud && hud->chip_pick && hud->chip_pick->is_open()) {

@@ -124,6 +124,7 @@ class Bot {
   void _move(Vec2 dir);
   void _aim(Vec2 dir);
   void _tap(const char* action, bool on);
+  bool _lesson_tap = false;
   // A key down and up handed to the tree as the event loop would, for the menus over a mission.
   void _key(World& world, int scancode);
   // Grenades, missiles and the first call-in, each spent on a pack or a heavy when it is ready.

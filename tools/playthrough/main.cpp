@@ -25,6 +25,7 @@
 #include "tools/playthrough/FreshRun.hpp"
 #include "actors/Enemy.hpp"
 #include "actors/Survivor.hpp"
+#include "world/Tutorial.hpp"
 #include "world/World.hpp"
 
 using namespace zorvat;
@@ -104,7 +105,9 @@ int main(int argc, char** argv) {
   }
   if (o.fresh && (!o.map.empty() || o.lose || o.level != 1)) return usage("--fresh plays the first mission at level 1");
   if (!o.fresh && o.map.empty()) return usage("no map given");
-  if (!o.fresh && (!Maps::find(o.map) || o.map == "training")) return usage(("no campaign map " + o.map).c_str());
+  const bool training = o.map == "training";
+  if (training && (o.lose || o.level != 1)) return usage("the training is played to the end at level 1");
+  if (!o.fresh && !Maps::find(o.map)) return usage(("no map " + o.map).c_str());
 
   TempHome home;
   const std::string save_path = (home.dir / "zorvat" / "zorvat_vantle.json").string();
@@ -112,7 +115,7 @@ int main(int argc, char** argv) {
   const fs::path pictures = home.dir / "Pictures";
   ::setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
   if (!o.fresh) {
-    Json profile{{"tutorial_done", true}, {"seen_intro", true}, {"tips_seen", true}, {"threat", o.level}};
+    Json profile{{"tutorial_done", !training}, {"seen_intro", true}, {"tips_seen", true}, {"threat", o.level}};
     if (o.lose) profile["auto_aim"] = false;  // a losing bot must not shoot back by itself
     if (!FileSystem::write_atomic(save_path, profile.dump())) return usage("cannot write the temporary profile");
   }
@@ -139,8 +142,13 @@ int main(int argc, char** argv) {
 
   // A fixed seed for the mission's build only: the smoke run's seed would also stop saves.
   game.seed_override = o.seed;
-  router.start_mission(o.map);
+  if (training) {
+    router.start_training();
+  } else {
+    router.start_mission(o.map);
+  }
   game.seed_override = 0;
+  int last_lesson = -1;
 
   Bot bot(o.lose, o.steps);
   const auto steps = static_cast<long>(o.minutes * 60.0 * SceneTree::PHYSICS_FPS);
@@ -151,6 +159,10 @@ int main(int argc, char** argv) {
     if (auto* w = dynamic_cast<World*>(router.current())) {
       bot.step(*w, static_cast<float>(SceneTree::FIXED_STEP));
       seconds = w->elapsed;
+      if (w->tutorial && w->tutorial->step != last_lesson) {
+        last_lesson = w->tutorial->step;
+        std::printf("t=%.1f lesson %d %s\n", w->elapsed, last_lesson, std::string(w->tutorial->current().id).c_str());
+      }
       if (const Pilot* me = w->local_pilot(); o.trace && me) {
         // Every hit taken, with what stood near, to see what the bot walks into.
         const float health = me->hp + me->shield;
@@ -213,6 +225,13 @@ int main(int argc, char** argv) {
   if (!saved.is_object()) {
     std::fprintf(stderr, "playthrough: the profile was not saved\n");
     return 1;
+  }
+  if (training) {
+    // Every lesson passed, the ship lifted the pilot out, and the profile knows it.
+    const bool done = won && last_lesson == static_cast<int>(Tutorial::STEPS.size()) - 1 &&
+                      json::get_bool(saved, "tutorial_done", false);
+    if (!done) std::fprintf(stderr, "playthrough: the training was not completed (lesson %d)\n", last_lesson);
+    return done ? 0 : 1;
   }
   const Json* life = json::find(saved, "lifetime");
   const Json* best = json::find(saved, "best");
