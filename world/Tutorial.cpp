@@ -110,6 +110,9 @@ void Tutorial::next_step() {
 void Tutorial::_set_up(Pilot& p) {
   World& w = *world;
   _ready = true;
+  // Takedowns and dash strikes count from this step on: one made earlier teaches nothing here.
+  _takedowns_at = p.takedowns;
+  _dash_strikes_at = p.dash_strikes;
   const std::string_view id = current().id;
   auto spawn = [&](std::string_view kind, Vec2 at, bool alerted) {
     Enemy* e = w.spawn_enemy(kind, at, alerted);
@@ -203,7 +206,7 @@ bool Tutorial::_done(Pilot& p) {
   Enemy* first = _first_alive();
   if (id == "move") return p.position.distance_to(target) < MOVE_NEAR;
   if (id == "takedown") {
-    if (p.takedowns >= 1 || !first) return true;
+    if (p.takedowns > _takedowns_at || !first) return true;
     target = first->position;
     if (first->alerted && hold == 0) {
       hold = 1;
@@ -217,7 +220,7 @@ bool Tutorial::_done(Pilot& p) {
     return false;
   }
   if (id == "dash") {
-    if (p.dash_strikes >= 1 || !first) return true;
+    if (p.dash_strikes > _dash_strikes_at || !first) return true;
     target = first->position;
     if (step_t > DASH_NAG) {
       world->say("Any way works. Finish it off!");

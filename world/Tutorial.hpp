@@ -73,6 +73,8 @@ class Tutorial : public Node {
   void _set_up(Pilot& p);
   // Whether the running step has placed its robots and said its line.
   bool _ready = false;
+  int _takedowns_at = 0;
+  int _dash_strikes_at = 0;
 };
 
 // The pulsing ring on the training target.

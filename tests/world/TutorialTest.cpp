@@ -99,6 +99,17 @@ INSTANTIATE_TEST_SUITE_P(
                     DoneCase{"orbital_swarm_gone", 5, free_all}),
     [](const testing::TestParamInfo<DoneCase>& i) { return std::string(i.param.name); });
 
+TEST_F(TutorialFlow, ADashStrikeMadeBeforeTheDashLessonDoesNotPassIt) {
+  Tutorial* t = at_step(2);
+  pilot()->dash_strikes = 1;  // a dash through the grenade group
+  t->next_step();
+  seconds(0.2);
+  EXPECT_EQ(t->step, 3) << "the dash lesson is still to do";
+  pilot()->dash_strikes = 2;
+  seconds(0.1);
+  EXPECT_EQ(t->step, 4);
+}
+
 TEST_F(TutorialFlow, MoveIsNotDoneFromFarAndEvacNeverIs) {
   Tutorial* t = at_step(0);
   pilot()->position = t->target + Vec2{131, 0};
