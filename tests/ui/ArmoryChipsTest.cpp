@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/FindNode.hpp"
 #include "tests/ui/HubFixture.hpp"
 
 #include "core/SoundBoard.hpp"
@@ -14,23 +15,6 @@ using namespace zorvat::test;
 
 namespace {
 
-template <class T, class F>
-T* find_in(Node* root, F match) {
-  if (!root) return nullptr;
-  for (int i = 0; i < root->get_child_count(); ++i) {
-    Node* c = root->get_child(i);
-    if (auto* ctl = dynamic_cast<Control*>(c); ctl && !ctl->is_visible_in_tree()) continue;
-    if (auto* t = dynamic_cast<T*>(c); t && match(t)) return t;
-    if (T* deeper = find_in<T>(c, match)) return deeper;
-  }
-  return nullptr;
-}
-Button* button(Node* root, const std::string& text) {
-  return find_in<Button>(root, [&](Button* b) { return b->get_text() == text; });
-}
-Label* label_with(Node* root, const std::string& part) {
-  return find_in<Label>(root, [&](Label* l) { return l->get_text().find(part) != std::string::npos; });
-}
 Node* named(Node* root, const std::string& name) {
   return find_in<Control>(root, [&](Control* c) { return c->get_name() == name; });
 }
