@@ -6,6 +6,7 @@
 
 #include "core/Game.hpp"
 #include "core/Main.hpp"
+#include "core/Net.hpp"
 #include "core/Palette.hpp"
 #include "data/CallIns.hpp"
 #include "data/Chips.hpp"
@@ -48,11 +49,22 @@ const std::array<Loadout::Slot, 5> Loadout::GEAR = {{
 namespace {
 using text::upper;
 using text::fmt;
-// The co-op lobby's choice before the host has made one.
-constexpr std::string_view LOBBY_MAP = "earth_01";
-constexpr int LOBBY_THREAT = 1;
+// The co-op lobby's choice, as the host last sent it; its defaults while nothing has come.
+std::string lobby_map(const Net* net) {
+  if (net) {
+    auto it = net->lobby.find("map");
+    if (it != net->lobby.end() && it->is_string()) return it->get<std::string>();
+  }
+  return "earth_01";
+}
 
-
+int lobby_threat(const Net* net) {
+  if (net) {
+    auto it = net->lobby.find("threat");
+    if (it != net->lobby.end() && it->is_number_integer()) return Threat::clamp_t(it->get<int>());
+  }
+  return 1;
+}
 
 int wrap(int i, int n) { return ((i % n) + n) % n; }
 
@@ -142,7 +154,7 @@ std::string Loadout::chips_line(const SaveData& save) {
 }
 
 int Loadout::threat() const {
-  if (coop) return LOBBY_THREAT;
+  if (coop) return lobby_threat(main->net());
   if (daily) return Daily::plan().threat;
   return Threat::clamp_t(_game().data.get_int("threat", 1));
 }
@@ -154,7 +166,7 @@ std::string Loadout::mission_line() const {
     return fmt("★ DAILY · %s · %s · LEVEL %d", upper(mod ? mod->name : plan.mod).c_str(),
                upper(Maps::get_map(plan.map).name).c_str(), plan.threat);
   }
-  const std::string id = coop ? std::string(LOBBY_MAP) : _game().data.get_text("mission", "earth_01");
+  const std::string id = coop ? lobby_map(main->net()) : _game().data.get_text("mission", "earth_01");
   const MapDef& m = Maps::get_map(id);
   return fmt("%s · %s · LEVEL %d", upper(m.type).c_str(), upper(m.name).c_str(), threat());
 }

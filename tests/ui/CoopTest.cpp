@@ -33,16 +33,15 @@ TEST_F(CoopTest, BackAndEscapeReturnToTheHub) {
   }
 }
 
-TEST_F(CoopTest, BackHoldsTheFocusSoTheKeyboardCanLeave) {
+TEST_F(CoopTest, HostAGameHoldsTheFocusSoTheKeyboardCanHost) {
   make_main(nullptr, nullptr, real<Coop>());
   main->show_coop();
   run(0.1);
   auto* coop = dynamic_cast<Coop*>(main->current());
   ASSERT_NE(coop, nullptr);
-  EXPECT_TRUE(coop->back_button()->has_focus());
-  tap_key(SDL_SCANCODE_RETURN);
-  run(0.1);
-  EXPECT_EQ(current(), "hangar");
+  Button* host = find_button(coop, Coop::HOST_TEXT);
+  ASSERT_NE(host, nullptr);
+  EXPECT_TRUE(host->has_focus());
 }
 
 }  // namespace

@@ -23,7 +23,10 @@
 #include "engine/input/Input.hpp"
 #include "engine/input/InputStepper.hpp"
 #include "engine/io/FileSystem.hpp"
+#include "engine/net/MemoryNetwork.hpp"
+#include "engine/net/MemoryTransport.hpp"
 #include "engine/render/MainLoop.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/Gui.hpp"
 #include "engine/web/NullWebBridge.hpp"
 #include "ui/Armory.hpp"
@@ -72,6 +75,64 @@ void open_title(Main& m, const std::string&) { m.show_title(); }
 void open_settings(Main& m, const std::string&) { m.show_settings(); }
 void open_hub(Main& m, const std::string&) { m.show_hangar(); }
 void open_coop(Main& m, const std::string&) { m.show_coop(); }
+bool valid_coop_view(const std::string& v) {
+  return v == "choose" || v == "finding" || v == "connecting" || v == "hosting" || v == "joined";
+}
+// The co-op views on a network held in memory: friends are more Net nodes beside the game's own.
+MemoryNetwork& shot_network() {
+  static MemoryNetwork network;
+  return network;
+}
+void on_network(Net& net, const std::string& address) {
+  net.make_transport = [address] { return std::make_unique<MemoryTransport>(shot_network(), address); };
+}
+Net* friend_net(Node* root, const std::string& name, const char* gun, const char* melee) {
+  auto* n = root->make_child<Net>();
+  n->set_name("Friend " + name);
+  on_network(*n, "");
+  n->make_me = [name, gun, melee] {
+    return Json{{"name", name}, {"loadout", {{"gun", gun}, {"melee", melee}}}};
+  };
+  return n;
+}
+constexpr const char* SHOT_HOST = "192.168.1.42";
+Button* button_with(Node* from, const std::string& text) {
+  for (const auto& c : from->children()) {
+    if (auto* b = dynamic_cast<Button*>(c.get()); b && b->get_text() == text) return b;
+    if (Button* b = button_with(c.get(), text)) return b;
+  }
+  return nullptr;
+}
+void then_coop(Node* n, Game&, const std::string& view) {
+  Node* root = n ? n->tree()->root() : nullptr;
+  Net* net = root ? dynamic_cast<Net*>(root->find_child("Net")) : nullptr;
+  if (!net) return;
+  if (view == "finding" || view == "connecting") {
+    net->find_port = 0;  // any free port: the list below is drawn, not heard
+    net->find_games();
+    const auto now = n->tree()->ticks_msec();
+    net->hosts[SHOT_HOST] = Json{{"name", "RIVA-2"}, {"seen", now}, {"full", false}};
+    net->hosts["192.168.1.77"] = Json{{"name", "KESTREL"}, {"seen", now}, {"full", true}};
+    net->hosts_changed.emit();
+    // Nobody answers at that address on this network, so the join stays in its first seconds.
+    on_network(*net, "");
+    if (view == "connecting")
+      if (Button* b = button_with(n, "JOIN RIVA-2")) b->press();
+  } else if (view == "hosting") {
+    on_network(*net, SHOT_HOST);
+    net->host_game();
+    net->set_lobby("earth_02", 5);
+    friend_net(root, "RIVA-2", "scatter", "saber")->join(SHOT_HOST);
+    friend_net(root, "KESTREL", "rail", "fist")->join(SHOT_HOST);
+  } else if (view == "joined") {
+    Net* host = friend_net(root, "RIVA-2", "scatter", "saber");
+    host->make_transport = [] { return std::make_unique<MemoryTransport>(shot_network(), SHOT_HOST); };
+    host->host_game();
+    host->set_lobby("earth_03", 7);
+    on_network(*net, "");
+    net->join(SHOT_HOST);
+  }
+}
 // A won mission's booked result, as the router hands it to the debrief after the mission ends:
 // three crate rolls, a sealed chip, a gun rank-up and a few news lines.
 Json won_result() {
@@ -319,7 +380,7 @@ const std::array<Shot::Screen, 23> Shot::SCREENS = {{
     {"armory", "tab", valid_tab, open_hub, then_armory, 1.0},
     {"icons", nullptr, no_arg, open_hub, then_icons, 1.0},
     {"mission", "map id", valid_map, open_mission, nullptr, 2.0},
-    {"coop", nullptr, no_arg, open_coop, nullptr, 1.0},
+    {"coop", "view", valid_coop_view, open_coop, then_coop, 1.0},
     {"fight", "map id", valid_map, open_mission, then_fight, 1.0},
     {"hud", "map id", valid_map, open_mission, then_hud, 1.0},
     {"debrief", nullptr, no_arg, open_debrief, nullptr, 2.6},
