@@ -23,6 +23,7 @@
 #include "engine/ui/Label.hpp"
 #include "engine/web/NullWebBridge.hpp"
 #include "ui/Coop.hpp"
+#include "ui/ScreenSet.hpp"
 
 namespace zorvat::test {
 
@@ -80,7 +81,8 @@ class CoopFixture : public ::testing::Test {
 
   // A device whose player goes by `callsign`; a host listens at `address`, a client takes
   // a fresh one when it joins.
-  Device& device(const std::string& callsign, const std::string& address = "") {
+  // With `real_screens` the router builds the game's own screens and mission worlds.
+  Device& device(const std::string& callsign, const std::string& address = "", bool real_screens = false) {
     auto d = std::make_unique<Device>();
     d->input.map().add_ui_actions();
     d->tree.set_clock([p = d.get()] { return p->now_ms; });
@@ -115,6 +117,7 @@ class CoopFixture : public ::testing::Test {
     s.is_world = [](Node* n) { return n->get_name() == "world"; };
     s.finish_world = [](Node*) {};
     s.training_step = [](Node*) { return -1; };
+    if (real_screens) s = ScreenSet::make();
     d->main = d->tree.root()->add_child(
         std::make_unique<Main>(*d->game, *d->net, std::move(s), std::vector<std::string>{}));
     d->main->show_coop();

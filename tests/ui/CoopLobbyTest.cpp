@@ -1,11 +1,13 @@
 #include "CoopFixture.hpp"
 
+#include "core/Art.hpp"
 #include "data/Guns.hpp"
 #include "data/Maps.hpp"
 #include "data/Melee.hpp"
 #include "data/Shop.hpp"
 #include "engine/ui/LineEdit.hpp"
 #include "ui/Loadout.hpp"
+#include "world/World.hpp"
 
 namespace zorvat::test {
 namespace {
@@ -204,6 +206,30 @@ TEST_F(CoopLobby, StartWaitsForTheSecondHelloAndThenStartsEveryDevice) {
   EXPECT_EQ(a.world()->setup.net_seed, b.world()->setup.net_seed);
   EXPECT_EQ(b.world()->setup.map_id, "earth_01");
   EXPECT_EQ(a.world()->setup.net_players, b.world()->setup.net_players);
+}
+
+// The real screens: START builds the co-op mission world on the host and on the client.
+TEST_F(CoopLobby, StartLeadsIntoACoopMissionOnEveryDevice) {
+  Art::set_root(std::string(ZORVAT_SOURCE_DIR) + "/assets/art");
+  Device& a = device("ALPHA", HOST_ADDRESS, true);
+  Device& b = device("BRAVO", "", true);
+  press(a, Coop::HOST_TEXT);
+  b.net->join(HOST_ADDRESS);
+  ASSERT_TRUE(run_until([&] { return a.net->players.size() == 2 && b.net->players.size() == 2; }));
+  a.net->set_lobby("earth_02", 3);
+  run(0.1);
+  press(a, "START");
+  ASSERT_TRUE(run_until([&] { return dynamic_cast<World*>(b.main->current()) != nullptr; }));
+  auto* host_world = dynamic_cast<World*>(a.main->current());
+  auto* client_world = dynamic_cast<World*>(b.main->current());
+  ASSERT_NE(host_world, nullptr);
+  EXPECT_EQ(host_world->net_mode, World::NET_HOST);
+  EXPECT_EQ(client_world->net_mode, World::NET_CLIENT);
+  EXPECT_EQ(host_world->net_seed, client_world->net_seed);
+  EXPECT_EQ(host_world->net_players, (std::vector<int>{1, 2}));
+  EXPECT_EQ(a.game->pilots.size(), 2u);  // one mech per pilot in the lobby
+  run(0.2);
+  Art::set_root("assets/art");
 }
 
 TEST_F(CoopLobby, AFullTeamSaysSoAndHandsStartTheFocus) {
