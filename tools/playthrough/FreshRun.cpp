@@ -17,10 +17,8 @@
 #include "tools/playthrough/Bot.hpp"
 #include "ui/Debrief.hpp"
 #include "ui/Hangar.hpp"
-#include "ui/Hud.hpp"
 #include "ui/Loadout.hpp"
 #include "ui/MissionMap.hpp"
-#include "ui/PauseMenu.hpp"
 #include "ui/Salvage.hpp"
 #include "ui/ShareCard.hpp"
 #include "ui/Title.hpp"
@@ -43,12 +41,6 @@ T* over_hub(Main& m) {
     for (const auto& c : h->children())
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
   return nullptr;
-}
-
-PauseMenu* pause_menu(Main& m) {
-  World* w = world_of(m);
-  auto* hud = w ? dynamic_cast<Hud*>(w->hud.get()) : nullptr;
-  return hud ? hud->pause_menu.get() : nullptr;
 }
 
 }  // namespace
