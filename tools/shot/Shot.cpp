@@ -185,7 +185,7 @@ void then_touch(Node* n, Game&, const std::string&) {
   pad->finger_drag(1, {s.x * 0.62f + 20.0f, s.y * 0.55f - 12.0f});
   const Vec2 call = TouchPad::call_spot(s, 0);
   pad->finger_down(2, call);
-  pad->finger_drag(2, call + Vec2{100.0f, 0.0f});
+  pad->finger_drag(2, call + Vec2{72.0f, 0.0f});
 }
 
 void then_story(Node* n, Game& game, const std::string&) {
