@@ -41,13 +41,17 @@ web:
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target zorvat_probe
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target zorvat
 
-# The probe proves the toolchain and the bridge; the game page is checked once `make web` built it.
+# The probe proves the toolchain and the bridge; the game page must start, and on a phone a
+# player's taps and thumb must take it through the title and the story and past the first lesson.
 test-web:
 	@scripts/install-deps --web
+	@[ -f assets/.generated ] || { cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null && cmake --build $(BUILD) -j $(JOBS) --target assets; }
 	@$(WEB_CMAKE) >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target zorvat_probe
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target zorvat
 	node web/test-web.mjs $(WEB_BUILD) probe
-	@if [ -f $(WEB_BUILD)/zorvat.html ]; then node web/test-web.mjs $(WEB_BUILD) game; fi
+	node web/test-web.mjs $(WEB_BUILD) game
+	node web/test-web.mjs $(WEB_BUILD) training
 
 clean:
 	rm -rf $(BUILD)

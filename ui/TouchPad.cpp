@@ -19,6 +19,8 @@
 #include "engine/text/Font.hpp"
 #include "ui/Hud.hpp"
 #include "ui/HudPen.hpp"
+#include "world/Tutorial.hpp"
+#include "world/World.hpp"
 
 namespace zorvat {
 
@@ -66,6 +68,12 @@ void TouchPad::setup(Hud& h) {
   set_anchors_preset(Preset::FULL_RECT);
   mouse_filter = MouseFilter::IGNORE;
   visible = h.touch_mode;
+  // The running lesson names the control it teaches; outside the training nothing is lit.
+  if (!highlight)
+    highlight = [this]() -> std::string {
+      World* w = hud ? hud->world.get() : nullptr;
+      return w && w->tutorial ? w->tutorial->highlight() : std::string();
+    };
 }
 
 // --- the button list ---

@@ -53,7 +53,7 @@ class TouchPad : public Control {
   std::map<int, std::string> held;
   // The centre of the call-in or grenade button last pressed.
   Vec2 drag_origin;
-  // The action the training wants lit, or "" (set by whoever runs the training).
+  // The action the training wants lit, or "": the running lesson's, unless set before setup.
   std::function<std::string()> highlight;
 
   // Keeps the HUD, lets the pointer through and shows the pad only in touch mode. Once.

@@ -2,6 +2,8 @@
 // what a player and a host page would see.
 //   node web/test-web.mjs BUILD_DIR probe   the toolchain probe: frames, image, font, mixer, bridge
 //   node web/test-web.mjs BUILD_DIR game    the game page: it starts and draws frames
+//   node web/test-web.mjs BUILD_DIR training   the game page on a phone: taps through the title and
+//                                          the story, and walks the first lesson with the left thumb
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -15,7 +17,7 @@ const { chromium } = require('playwright-core');
 
 const buildDir = path.resolve(process.argv[2] || 'build-web');
 const mode = process.argv[3] || 'probe';
-const pageFile = mode === 'game' ? 'zorvat.html' : 'probe.html';
+const pageFile = mode === 'probe' ? 'probe.html' : 'zorvat.html';
 const TIMEOUT_MS = 90000;
 
 let passed = 0;
@@ -97,6 +99,37 @@ function hasColour(colours, r, g, b, tolerance = 6) {
   return false;
 }
 
+// Where the big amber button of a screen is: the middle of the rows that hold a long run of its
+// colour (the title's START, the story's LET'S GO), or null.
+const BUTTON = [255, 181, 71];
+function near(png, i, rgb, tolerance) {
+  const p = png.pixels;
+  return Math.abs(p[i] - rgb[0]) <= tolerance && Math.abs(p[i + 1] - rgb[1]) <= tolerance &&
+    Math.abs(p[i + 2] - rgb[2]) <= tolerance;
+}
+function amberButton(png) {
+  let sx = 0, sy = 0, n = 0;
+  for (let y = 0; y < png.height; y++) {
+    let row = 0, rx = 0;
+    for (let x = 0; x < png.width; x++) {
+      if (near(png, (y * png.width + x) * png.channels, BUTTON, 8)) { row++; rx += x; }
+    }
+    if (row >= 120) { sx += rx; sy += y * row; n += row; }
+  }
+  return n ? { x: sx / n, y: sy / n } : null;
+}
+// Amber pixels in a ring about a point, from r0 to r1.
+function amberIn(png, cx, cy, r0, r1) {
+  let n = 0;
+  for (let y = Math.max(0, Math.floor(cy - r1)); y < Math.min(png.height, cy + r1); y++) {
+    for (let x = Math.max(0, Math.floor(cx - r1)); x < Math.min(png.width, cx + r1); x++) {
+      const d = Math.hypot(x - cx, y - cy);
+      if (d >= r0 && d <= r1 && near(png, (y * png.width + x) * png.channels, BUTTON, 36)) n++;
+    }
+  }
+  return n;
+}
+
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
   for (const dir of (process.env.PATH || '').split(path.delimiter)) {
@@ -120,8 +153,14 @@ const browser = await chromium.launch({
   args: ['--disable-gpu', '--enable-unsafe-swiftshader', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--disable-quic'],
 });
+// A phone held sideways: a touch screen, and a browser that says it is on Android.
+const PHONE = { width: 1280, height: 720 };
+const ANDROID = 'Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+  'Chrome/120.0.0.0 Mobile Safari/537.36';
 try {
-  const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
+  const context = mode === 'training'
+    ? await browser.newContext({ viewport: PHONE, hasTouch: true, isMobile: true, userAgent: ANDROID })
+    : await browser.newContext({ viewport: { width: 640, height: 360 } });
   const page = await context.newPage();
   const lines = [];
   const errors = [];
@@ -160,6 +199,8 @@ try {
       check('the bridge read ZORVAT_GUEST as true', sent.guest === true);
       check('desktop Chromium is tagged web only', JSON.stringify(sent.tags) === '["web"]', JSON.stringify(sent.tags));
     }
+  } else if (mode === 'training') {
+    await playTraining(page, errors);
   } else {
     await page.waitForTimeout(8000);
     check('no page errors', errors.length === 0, errors.join(' | '));
@@ -177,3 +218,63 @@ try {
 
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);
+
+// --- the first lesson on a phone ---------------------------------------------------------------------
+async function screen(page) { return decodePng(await page.screenshot()); }
+
+// Waits for a screen's amber button and taps it; whether it was there.
+async function tapButton(page, name, seconds) {
+  const started = Date.now();
+  let at = null;
+  while (!at && Date.now() - started < seconds * 1000) {
+    await page.waitForTimeout(500);
+    at = amberButton(await screen(page));
+  }
+  check(`${name} is on screen`, at !== null);
+  if (at) await page.touchscreen.tap(Math.round(at.x), Math.round(at.y));
+  return at !== null;
+}
+
+// The amber ring the lesson puts around the MELEE button, bottom right, r + 10 to r + 20 px out.
+function meleeRing(png) {
+  const r = 70;
+  return amberIn(png, png.width - 104, png.height - 104, r + 8, r + 22);
+}
+
+async function playTraining(page, errors) {
+  if (!await tapButton(page, 'START', TIMEOUT_MS / 1000)) return;
+  await page.waitForTimeout(1500);
+  if (!await tapButton(page, "LET'S GO", 10)) return;
+  await page.waitForTimeout(3000);
+  const before = meleeRing(await screen(page));
+  check('the first lesson lights no button', before < 200, `${before} amber pixels about MELEE`);
+
+  // The left thumb, put down afresh for each leg: down past the wall beside the drop point, right
+  // along its foot, and up and right across the marker. A drag of 120 px holds the stick at full
+  // tilt; the last leg crosses the marker's reach for most of a second, so frame pacing matters little.
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
+    { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+  const from = { x: 200, y: 480 };
+  const legs = [[0, 120, 1000], [120, 0, 1500], [85, -85, 1500]];
+  for (const [dx, dy, ms] of legs) {
+    await touch('touchStart', from.x, from.y);
+    for (let i = 1; i <= 4; i++) {
+      await touch('touchMove', from.x + dx * i / 4, from.y + dy * i / 4);
+      await page.waitForTimeout(20);
+    }
+    await page.waitForTimeout(ms);
+    await touch('touchEnd', 0, 0);
+  }
+
+  // The next lesson asks for MELEE: its button pulses amber.
+  let after = 0;
+  const started = Date.now();
+  while (after < 800 && Date.now() - started < 5000) {
+    await page.waitForTimeout(250);
+    after = meleeRing(await screen(page));
+  }
+  check('walking onto the marker passes the first lesson and lights MELEE', after >= 800,
+    `${after} amber pixels about MELEE`);
+  check('no page errors', errors.length === 0, errors.join(' | '));
+}

@@ -80,7 +80,7 @@ void World::_refill_grenades(const Enemy& enemy) {
 
 void World::_drop_crate(const Enemy& enemy) {
   const float chance = crate_chance(enemy.kind);
-  if (chance <= 0.0f) return;
+  if (chance <= 0.0f || map_id == "training") return;  // the training has no caches
   if (elite_crates >= MAX_CRATES && enemy.kind != "roller") return;
   if (rng.randf() >= chance) return;
   ++elite_crates;

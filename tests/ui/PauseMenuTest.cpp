@@ -137,6 +137,23 @@ TEST_F(PauseTest, LeaveLosesTheMissionAndTheDebriefFollows) {
   EXPECT_FALSE(game->data.get_bool("tutorial_done", false)) << "leaving the training does not pass it";
 }
 
+// A menu opened over a mission that has ended must not hold the game still: the debrief comes
+// after its delay and runs unpaused, whenever in that delay the key was pressed, the frame of
+// the swap itself included.
+TEST_F(PauseTest, AMenuOpenedAfterTheEndLeavesTheDebriefUnpaused) {
+  const int delay = static_cast<int>(Main::DEBRIEF_DELAY * 60.0);
+  for (int frame : {0, delay / 2, delay - 3, delay - 2, delay - 1, delay, delay + 1}) {
+    SCOPED_TRACE(frame);
+    ASSERT_TRUE(start(frame % 2 ? "training" : "earth_01"));
+    world()->end_mission(false);
+    run(frame / 60.0);
+    tap(SDL_SCANCODE_ESCAPE);
+    run(2.0);
+    ASSERT_TRUE(dynamic_cast<Debrief*>(main->current())) << "the debrief did not follow";
+    EXPECT_FALSE(tree.is_paused());
+  }
+}
+
 TEST_F(PauseTest, TheQuickTogglesFlipAndSaveTheProfile) {
   PauseMenu* m = open("earth_01");
   ASSERT_TRUE(m);

@@ -4,14 +4,18 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "actors/Pilot.hpp"
+#include "core/Palette.hpp"
+#include "engine/render/Canvas.hpp"
 #include "engine/input/InputEventDrag.hpp"
 #include "engine/input/InputEventMouseButton.hpp"
 #include "engine/input/InputEventTouch.hpp"
 #include "tests/ui/HudFixture.hpp"
 #include "ui/PauseMenu.hpp"
 #include "ui/TouchPad.hpp"
+#include "world/Tutorial.hpp"
 
 namespace zorvat {
 namespace {
@@ -22,9 +26,9 @@ constexpr Vec2 SCREEN{1280.0f, 720.0f};
 // through the tree as the platform sends them.
 class TouchPadTest : public test::HudTest {
  protected:
-  void start() {
+  void start(const std::string& map_id = "earth_01") {
     input.set_touchscreen_override(true);
-    build();
+    build(test::hud_yard(), map_id);
     frame();
     pad = hud->touch.get();
     me = world->local_pilot();
@@ -60,9 +64,68 @@ class TouchPadTest : public test::HudTest {
     return {};
   }
 
+  // The actions whose buttons wear the training's amber ring, r + 10 to r + 20 px out, as drawn.
+  std::vector<std::string> lit() {
+    pad->queue_redraw();
+    pad->update_canvas();
+    const Canvas& c = pad->canvas();
+    std::vector<std::string> out;
+    for (const Canvas::Command& cmd : c.commands()) {
+      if (cmd.kind != Canvas::Kind::ARC || cmd.vertex_count == 0) continue;
+      const SDL_Vertex& v0 = c.vertices()[static_cast<std::size_t>(cmd.first_vertex)];
+      const Color amber = Palette::AMBER;
+      if (v0.color.r != amber.r8() || v0.color.g != amber.g8() || v0.color.b != amber.b8() ||
+          std::abs(v0.color.a - 230) > 2)
+        continue;
+      Vec2 sum;
+      for (int i = 0; i < cmd.vertex_count; ++i) {
+        const SDL_FPoint p = c.vertices()[static_cast<std::size_t>(cmd.first_vertex + i)].position;
+        sum += Vec2{p.x, p.y};
+      }
+      const Vec2 centre = sum / static_cast<float>(cmd.vertex_count);
+      const float radius = Vec2{v0.position.x, v0.position.y}.distance_to(centre);
+      for (const TouchButton& b : TouchPad::buttons(SCREEN, TouchPad::button_scale(game), me))
+        if (b.c.distance_to(centre) < 1.0f && radius > b.r + 10.0f - 4.0f && radius < b.r + 20.0f + 4.0f)
+          out.push_back(b.action);
+    }
+    return out;
+  }
+
   TouchPad* pad = nullptr;
   Pilot* me = nullptr;
 };
+
+// Each lesson rings the button it teaches, the missiles once the armour lesson's second phase
+// starts; walking and extracting light nothing, and neither does a campaign mission.
+TEST_F(TouchPadTest, TheRunningLessonRingsItsButton) {
+  start("training");
+  frame();
+  Tutorial* t = world->tutorial.get();
+  ASSERT_NE(t, nullptr);
+  ASSERT_FALSE(me->call_ids.empty());
+  struct Case {
+    const char* step;
+    int phase;
+    std::vector<std::string> lit;
+  };
+  const std::vector<Case> cases = {
+      {"move", 0, {}},          {"takedown", 0, {"melee"}}, {"grenade", 0, {"gadget"}}, {"dash", 0, {"dash"}},
+      {"armor", 0, {"melee"}},  {"armor", 1, {"missile"}},  {"orbital", 0, {"call1"}},  {"evac", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.step) + " phase " + std::to_string(c.phase));
+    while (t->current().id != c.step && t->step < 6) t->next_step();
+    ASSERT_EQ(t->current().id, c.step);
+    t->phase = c.phase;
+    me->hp = Pilot::MAX_HP;
+    EXPECT_EQ(lit(), c.lit);
+  }
+}
+
+TEST_F(TouchPadTest, ACampaignMissionLightsNoButton) {
+  start();
+  EXPECT_TRUE(lit().empty());
+}
 
 TEST_F(TouchPadTest, DesktopHidesThePadAndItTakesNoTouch) {
   build();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "actors/Cache.hpp"
 #include "actors/Enemy.hpp"
 #include "actors/Evac.hpp"
 #include "actors/Pilot.hpp"
@@ -108,6 +109,20 @@ TEST_F(TutorialFlow, ADashStrikeMadeBeforeTheDashLessonDoesNotPassIt) {
   pilot()->dash_strikes = 2;
   seconds(0.1);
   EXPECT_EQ(t->step, 4);
+}
+
+// The training has no caches: the brute and the armoured robot drop no supply crate, so no
+// upgrade pick stops a lesson.
+TEST_F(TutorialFlow, HeavyKillsDropNoSupplyCrate) {
+  at_step(3);
+  const Vec2 near = pilot()->position + Vec2{160.0f, 0.0f};
+  for (int i = 0; i < 12; ++i)
+    for (const char* kind : {"brute", "jugg"})
+      if (Enemy* e = world->spawn_enemy(kind, world->_open_spot(near), true)) e->takedown();
+  seconds(0.2);
+  EXPECT_EQ(world->elite_crates, 0);
+  EXPECT_TRUE(world->crate_spots.empty());
+  for (const auto& n : world->actor_layer().children()) EXPECT_EQ(dynamic_cast<Cache*>(n.get()), nullptr);
 }
 
 TEST_F(TutorialFlow, MoveIsNotDoneFromFarAndEvacNeverIs) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "app/App.hpp"
 #include "core/Game.hpp"
@@ -16,13 +17,12 @@
 #include "tools/playthrough/Bot.hpp"
 #include "ui/Debrief.hpp"
 #include "ui/Hangar.hpp"
-#include "ui/Hud.hpp"
 #include "ui/Loadout.hpp"
 #include "ui/MissionMap.hpp"
-#include "ui/PauseMenu.hpp"
 #include "ui/Salvage.hpp"
 #include "ui/ShareCard.hpp"
 #include "ui/Title.hpp"
+#include "world/Tutorial.hpp"
 #include "world/World.hpp"
 
 namespace zorvat {
@@ -31,6 +31,7 @@ namespace {
 
 constexpr int FRAMES_PER_SECOND = 60;
 constexpr double MISSION_MINUTES = 10.0;
+constexpr double TRAINING_MINUTES = 10.0;
 
 World* world_of(Main& m) { return dynamic_cast<World*>(m.current()); }
 
@@ -40,12 +41,6 @@ T* over_hub(Main& m) {
     for (const auto& c : h->children())
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
   return nullptr;
-}
-
-PauseMenu* pause_menu(Main& m) {
-  World* w = world_of(m);
-  auto* hud = w ? dynamic_cast<Hud*>(w->hud.get()) : nullptr;
-  return hud ? hud->pause_menu.get() : nullptr;
 }
 
 }  // namespace
@@ -92,6 +87,37 @@ bool FreshRun::_until(F reached, double seconds) {
   return reached();
 }
 
+template <class F>
+bool FreshRun::_play(Bot& bot, double minutes, const bool& over, F each) {
+  SceneTree& tree = _app.tree();
+  Main& m = *_app.main();
+  const auto steps = static_cast<long>(minutes * 60.0 * SceneTree::PHYSICS_FPS);
+  for (long s = 0; s < steps && !over && !tree.quit_requested(); ++s) {
+    if (World* w = world_of(m)) {
+      bot.step(*w, static_cast<float>(SceneTree::FIXED_STEP));
+      each(*w);
+    }
+    tree.advance(SceneTree::FIXED_STEP);
+  }
+  bot.release_all();
+  return over;
+}
+
+Json FreshRun::_saved() const {
+  const std::optional<std::string> text = FileSystem::read_text(_save_path);
+  return text ? Json::parse(*text, nullptr, false) : Json();
+}
+
+bool FreshRun::_has_button(const std::string& text) const {
+  bool found = false;
+  std::function<void(const Node&)> walk = [&](const Node& n) {
+    if (auto* b = dynamic_cast<const Button*>(&n); b && b->is_visible_in_tree() && b->get_text() == text) found = true;
+    for (const auto& c : n.children()) walk(*c);
+  };
+  if (Node* screen = _app.main()->current()) walk(*screen);
+  return found;
+}
+
 int FreshRun::_fail(const std::string& why) {
   std::fprintf(stderr, "playthrough: %s (last screen: %s, focus: %s)\n", why.c_str(), _last.c_str(),
                _focused().c_str());
@@ -122,21 +148,42 @@ int FreshRun::run() {
   _key(SDL_SCANCODE_RETURN);  // START
   if (!title->story_shown()) return _fail("START did not show the story");
   _screen("story");
+  // The training's build takes the run's seed, so a run can be repeated.
+  game.seed_override = _seed;
   _key(SDL_SCANCODE_RETURN);  // LET'S GO
-  if (!_until([&] { return world_of(m) && world_of(m)->map_id == "training"; }, 5.0))
-    return _fail("a new player did not land in the training");
+  const bool trained = _until([&] { return world_of(m) && world_of(m)->map_id == "training"; }, 5.0);
+  game.seed_override = 0;
+  if (!trained) return _fail("a new player did not land in the training");
   _screen("training");
-  _frames(2 * FRAMES_PER_SECOND);
 
-  _key(SDL_SCANCODE_ESCAPE);
-  if (!pause_menu(m) || !pause_menu(m)->is_open()) return _fail("Escape did not pause the training");
-  _screen("pause");
-  if (!_focus(SDL_SCANCODE_DOWN, "LEAVE MISSION")) return _fail("LEAVE MISSION cannot be reached");
-  _key(SDL_SCANCODE_RETURN);
+  // Every lesson, played through the input actions, and out on the ship.
+  Bot trainee(false);
+  int lesson = -1;
+  if (!_play(trainee, TRAINING_MINUTES, over, [&](World& w) {
+        if (!w.tutorial || w.tutorial->step == lesson) return;
+        lesson = w.tutorial->step;
+        _screen("lesson " + std::to_string(lesson + 1) + " " + std::string(w.tutorial->current().id));
+      }))
+    return _fail("the training did not end");
+  const bool trained_won = json::get_bool(result, "victory", false);
+  if (!trained_won) return _fail("the training was lost at lesson " + std::to_string(lesson + 1));
+  if (lesson != static_cast<int>(Tutorial::STEPS.size()) - 1) return _fail("the training ended before its last lesson");
   if (!_until([&] { return dynamic_cast<Debrief*>(m.current()) != nullptr; }, Main::DEBRIEF_DELAY + 3.0))
-    return _fail("leaving the training did not reach the debrief");
+    return _fail("the training's end did not reach the debrief");
   _screen("debrief");
+  trainee.report("training", result);
   over = false;
+  {
+    // The win is on disk before the debrief shows: the training is done, and so are the tips.
+    const Json saved = _saved();
+    const Json* life = saved.is_object() ? json::find(saved, "lifetime") : nullptr;
+    if (!json::get_bool(saved, "tutorial_done", false) || !json::get_bool(saved, "tips_seen", false))
+      return _fail("the won training was not marked done");
+    if (!life || json::get_int(*life, "wins", 0) != 1 || json::get_int(*life, "missions", 0) != 1)
+      return _fail("the profile did not book the training");
+  }
+  // The training gives no salvage, so the debrief offers no crate.
+  if (_has_button("SALVAGE")) return _fail("the training's debrief offers salvage");
   if (!_focus(SDL_SCANCODE_TAB, "CONTINUE")) return _fail("CONTINUE cannot be reached");
   _key(SDL_SCANCODE_RETURN);
   if (!_until([&] { return dynamic_cast<Hangar*>(m.current()) != nullptr; }, 3.0))
@@ -160,14 +207,8 @@ int FreshRun::run() {
   if (world_of(m)->map_id != first) return _fail("the mission started is " + world_of(m)->map_id + ", not " + first);
   _screen("mission " + first);
 
-  SceneTree& tree = _app.tree();
   Bot bot(false);
-  const auto steps = static_cast<long>(MISSION_MINUTES * 60.0 * SceneTree::PHYSICS_FPS);
-  for (long s = 0; s < steps && !over && !tree.quit_requested(); ++s) {
-    if (World* w = world_of(m)) bot.step(*w, static_cast<float>(SceneTree::FIXED_STEP));
-    tree.advance(SceneTree::FIXED_STEP);
-  }
-  bot.release_all();
+  _play(bot, MISSION_MINUTES, over, [](World&) {});
   if (!over) return _fail("the first mission did not end");
   if (!_until([&] { return dynamic_cast<Debrief*>(m.current()) != nullptr; }, Main::DEBRIEF_DELAY + 3.0))
     return _fail("the mission's end did not reach the debrief");
@@ -212,14 +253,14 @@ int FreshRun::run() {
     return _fail("CONTINUE did not reach the hub");
   _screen("hub");
 
-  // The profile on disk holds the win; the training was left, so it is not done.
-  const std::optional<std::string> text = FileSystem::read_text(_save_path);
-  const Json saved = text ? Json::parse(*text, nullptr, false) : Json();
+  // The profile on disk holds both missions, and the training stays done.
+  const Json saved = _saved();
   const Json* life = saved.is_object() ? json::find(saved, "lifetime") : nullptr;
   const Json* best = saved.is_object() ? json::find(saved, "best") : nullptr;
-  if (!life || json::get_int(*life, "wins", 0) != (won ? 1 : 0) || (won && (!best || json::get_int(*best, first, 0) != 1)))
+  if (!life || json::get_int(*life, "missions", 0) != 2 || json::get_int(*life, "wins", 0) != (won ? 2 : 1) ||
+      (won && (!best || json::get_int(*best, first, 0) != 1)))
     return _fail("the profile did not book the mission");
-  if (json::get_bool(saved, "tutorial_done", false)) return _fail("leaving the training marked it done");
+  if (!json::get_bool(saved, "tutorial_done", false)) return _fail("the first mission forgot the training");
   return won ? 0 : 1;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "actors/CallIn.hpp"
+#include "actors/Enemy.hpp"
 #include "actors/Pilot.hpp"
 #include "core/Art.hpp"
 #include "core/Game.hpp"
@@ -47,6 +48,7 @@
 #include "actors/Pilot.hpp"
 #include "tools/shot/FightScript.hpp"
 #include "world/Director.hpp"
+#include "world/Tutorial.hpp"
 #include "world/World.hpp"
 
 namespace zorvat {
@@ -197,27 +199,54 @@ void open_mission(Main& m, const std::string& id) {
 
 void open_callin_map(Main& m, const std::string&) { m.start_mission("earth_01"); }
 
-// The touch controls at a button size: the HUD takes touch mode from the input it finds.
+// The training moved on to lesson `n` (1 to 7) as if each earlier one had been passed: the
+// robots of those lessons gone, and the mech `from` the lesson's target.
+void to_lesson(World& w, int n, Vec2 from = {-300.0f, 60.0f}) {
+  Tutorial* t = w.tutorial.get();
+  Pilot* me = w.local_pilot();
+  if (!t || !me) return;
+  if (t->step < 0) t->next_step();
+  while (t->step + 1 < n) {
+    for (const Handle<Enemy>& e : t->spawned)
+      if (e) e->queue_free();
+    t->next_step();
+  }
+  me->position = w._open_spot(t->target + from);
+  if (w.camera) {
+    w.camera->position = me->position;
+    w.camera->reset_smoothing();
+  }
+}
+bool valid_lesson(const std::string& n) { return n.size() == 1 && n[0] >= '1' && n[0] <= '7'; }
+void open_training(Main& m, const std::string&) { m.start_training(); }
+void then_training(Node* n, Game&, const std::string& lesson) {
+  if (World* w = FightScript::find_world(n)) to_lesson(*w, std::stoi(lesson));
+}
+
+// The touch controls at a button size, in the training's call-in lesson so its button is lit:
+// the HUD takes touch mode from the input it finds.
 bool valid_scale(const std::string& k) { return k == "0.85" || k == "1" || k == "1.2"; }
 void open_touch(Main& m, const std::string& k) {
   Input::current().set_touchscreen_override(true);
   m.game().data.set("button_scale", std::stod(k));
-  m.start_mission("earth_01");
+  m.start_training();
 }
-// Thumbs on both sticks, pushed past the ring, and a finger dragging the first call-in.
+// The left thumb walking the mech past the ring toward the swarm, the right thumb aiming
+// without firing, and a finger dragging the call-in onto the swarm as the mech arrives.
 void then_touch(Node* n, Game&, const std::string&) {
   World* w = FightScript::find_world(n);
+  if (w) to_lesson(*w, 6, {-560.0f, 0.0f});
   auto* hud = w ? dynamic_cast<Hud*>(w->hud.get()) : nullptr;
   TouchPad* pad = hud ? hud->touch.get() : nullptr;
   if (!pad) return;
   const Vec2 s = hud->screen_size();
   pad->finger_down(0, {190.0f, s.y - 170.0f});
-  pad->finger_drag(0, {300.0f, s.y - 230.0f});
+  pad->finger_drag(0, {320.0f, s.y - 170.0f});
   pad->finger_down(1, {s.x * 0.62f, s.y * 0.55f});
-  pad->finger_drag(1, {s.x * 0.62f + 50.0f, s.y * 0.55f - 30.0f});
+  pad->finger_drag(1, {s.x * 0.62f + 20.0f, s.y * 0.55f - 12.0f});
   const Vec2 call = TouchPad::call_spot(s, 0);
   pad->finger_down(2, call);
-  pad->finger_drag(2, call + Vec2{-90.0f, 120.0f});
+  pad->finger_drag(2, call + Vec2{72.0f, 0.0f});
 }
 
 void then_story(Node* n, Game& game, const std::string&) {
@@ -369,7 +398,7 @@ struct ScratchHome {
 
 }  // namespace
 
-const std::array<Shot::Screen, 23> Shot::SCREENS = {{
+const std::array<Shot::Screen, 24> Shot::SCREENS = {{
     {"title", nullptr, no_arg, open_title, nullptr, 1.0},
     {"story", nullptr, no_arg, open_title, then_story, 7.0},
     {"settings", nullptr, no_arg, open_settings, nullptr, 1.0},
@@ -393,6 +422,7 @@ const std::array<Shot::Screen, 23> Shot::SCREENS = {{
     {"revive", nullptr, no_arg, open_first_mission, then_revive, 1.0},
     {"callin", "call-in id", valid_callin, open_callin_map, then_callin, 1.0},
     {"touch", "button scale", valid_scale, open_touch, then_touch, 1.0},
+    {"training", "lesson 1 to 7", valid_lesson, open_training, then_training, 1.0},
 }};
 
 std::string Shot::usage() {

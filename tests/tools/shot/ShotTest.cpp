@@ -20,6 +20,9 @@ TEST(Shot, BadCommandLinesPrintTheUsageAndExitTwo) {
       {"armory", "640x360", "out.png"},
       {"armory:bogus", "640x360", "out.png"},
       {"mission:nowhere", "640x360", "out.png"},
+      {"training", "640x360", "out.png"},
+      {"training:0", "640x360", "out.png"},
+      {"training:8", "640x360", "out.png"},
       {"hub", "640", "out.png"},
       {"hub", "640x360x2", "out.png"},
       {"hub", "0x0", "out.png"},
@@ -40,7 +43,8 @@ TEST(Shot, BadCommandLinesPrintTheUsageAndExitTwo) {
 TEST(Shot, EveryListedScreenIsAccepted) {
   std::string arg;
   for (const char* spec : {"title", "story", "settings", "hub", "map", "loadout", "daily", "armory:gun",
-                           "armory:mchips", "icons", "mission:earth_06", "mission:training", "hud:earth_01"})
+                           "armory:mchips", "icons", "mission:earth_06", "mission:training", "hud:earth_01",
+                           "training:1", "training:7", "touch:1.2"})
     EXPECT_NE(Shot::find(spec, arg), nullptr) << spec;
 }
 
