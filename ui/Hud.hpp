@@ -1,6 +1,8 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@
 #include "ui/HudBarRects.hpp"
 #include "ui/HudObjective.hpp"
 #include "ui/HudPen.hpp"
+#include "world/SideStatus.hpp"
 
 namespace zorvat {
 
@@ -139,6 +142,9 @@ class Hud : public CanvasLayer {
   // Where the objective arrow sits for a goal at `goal` on the screen, or false when the goal
   // is on screen; keeps clear of the objective panel `panel`.
   static bool arrow_spot(Vec2 screen, Vec2 goal, const Rect2& panel, Vec2& at, Vec2& dir);
+  // The minimap's diamond over the second objective (top, right, bottom, left) with the map
+  // area at `o` and `k` screen px per map px; none once it is done or without a point.
+  static std::optional<std::array<Vec2, 4>> side_diamond(const SideStatus& side, Vec2 o, float k);
   static float boss_bar_width(float screen_w, bool roller);
   static float hurt_alpha(float hurt_glow, float hp, std::uint64_t ms);
 
