@@ -23,6 +23,7 @@ namespace zorvat {
 
 class Canvas;
 class ChipPick;
+class Enemy;
 class ChipsView;
 class PauseMenu;
 class Revive;
@@ -193,7 +194,9 @@ class Hud : public CanvasLayer {
   void _abilities(HudPen& pen, std::vector<Ability>& row, float left, float right);
   void _ability(HudPen& pen, const Ability& a, float keys_x);
   // HudReadouts.cpp: the mission readouts.
-  Rect2 _draw_objective(HudPen& pen, Color& status_color);
+  Rect2 _draw_objective(HudPen& pen, Color& status_color, Vec2 s);
+  // The enemy whose bar shows this frame: the boss, else the Iron Roller, if alive and alerted.
+  Enemy* _boss_shown() const;
   void _draw_threat(HudPen& pen, Vec2 s);
   void _draw_minimap(HudPen& pen, Vec2 s);
   void _draw_minimap_foes(HudPen& pen, const std::vector<Node*>& foes, Vec2 o, float k);

@@ -136,7 +136,7 @@ std::vector<Color> Hud::task_colors(const World& w) {
 
 // --- objective panel ---
 
-Rect2 Hud::_draw_objective(HudPen& pen, Color& status_color) {
+Rect2 Hud::_draw_objective(HudPen& pen, Color& status_color, Vec2 s) {
   const Json st = world->objective_status();
   const std::string title = json::get_text(st, "title", "");
   const std::string detail = json::get_text(st, "detail", "");
@@ -144,8 +144,14 @@ Rect2 Hud::_draw_objective(HudPen& pen, Color& status_color) {
   const double progress = std::clamp(json::get_real(st, "progress", 0.0), 0.0, 1.0);
   status_color = json_color(st);
   std::string extras = world->extras_line();
+  // A wide boss bar reaches under the panel's right end; the line keeps left of it.
+  float extras_w = 364.0f;
+  if (const Enemy* boss = _boss_shown()) {
+    const float bar_left = (s.x - boss_bar_width(s.x, boss->kind == "roller")) * 0.5f;
+    extras_w = std::clamp(bar_left - 38.0f - 6.0f, 120.0f, 364.0f);
+  }
   // Too long for a narrow window even at the least size: the short form reads whole.
-  if (!extras.empty() && !pen.fits(_mono(), extras, 10, 364.0f)) extras = SideStatus::extras_brief(world->stats);
+  if (!extras.empty() && !pen.fits(_mono(), extras, 10, extras_w)) extras = SideStatus::extras_brief(world->stats);
   const Rect2 r{20.0f, 18.0f, 400.0f, extras.empty() ? 104.0f : 128.0f};
   pen.panel(r);
   pen.text(_display(), {38.0f, 52.0f}, title, 24, status_color);
@@ -161,8 +167,8 @@ Rect2 Hud::_draw_objective(HudPen& pen, Color& status_color) {
   std::snprintf(clock, sizeof clock, "%02d:%02d", secs / 60, secs % 60);
   pen.text(_mono(), {38.0f, 104.0f}, clock, 17, Palette::INK, A::RIGHT, 364.0f);
   if (!extras.empty())
-    pen.text(_mono(), {38.0f, 128.0f}, extras, fitting_size(pen, _mono(), extras, 15, 10, 364.0f), Palette::AMBER,
-             A::LEFT, 364.0f);
+    pen.text(_mono(), {38.0f, 128.0f}, extras, fitting_size(pen, _mono(), extras, 15, 10, extras_w), Palette::AMBER,
+             A::LEFT, extras_w);
   return r;
 }
 
@@ -315,9 +321,13 @@ void Hud::_draw_arrow(HudPen& pen, Vec2 s, const Rect2& panel, Color c) {
 
 // --- boss bar ---
 
-void Hud::_draw_boss(HudPen& pen, Vec2 s) {
+Enemy* Hud::_boss_shown() const {
   auto shown = [](const Handle<Enemy>& h) { return h && !h->dead && h->alerted; };
-  Enemy* e = shown(world->boss) ? world->boss.get() : shown(world->miniboss) ? world->miniboss.get() : nullptr;
+  return shown(world->boss) ? world->boss.get() : shown(world->miniboss) ? world->miniboss.get() : nullptr;
+}
+
+void Hud::_draw_boss(HudPen& pen, Vec2 s) {
+  Enemy* e = _boss_shown();
   if (!e) return;
   const bool roller = e->kind == "roller";
   const float w = boss_bar_width(s.x, roller);

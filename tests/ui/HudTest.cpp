@@ -514,6 +514,20 @@ TEST_F(HudDrawn, TheExtrasLineSitsUnderTheObjectiveUntilThereIsNone) {
   for (const std::string& t : texts()) EXPECT_EQ(t.find("SECRET"), std::string::npos) << t;
 }
 
+TEST_F(HudDrawn, TheExtrasLineKeepsLeftOfAWideBossBar) {
+  build();
+  world->miniboss = world->spawn_roller();
+  const float bar_left = (1280.0f - Hud::boss_bar_width(1280.0f, true)) * 0.5f;
+  ASSERT_LT(bar_left, 420.0f) << "the bar reaches under the objective panel";
+  texts();
+  const auto line = std::find_if(marks.begin(), marks.end(), [](const HudPen::Mark& m) {
+    return m.asked.find("SECRET: HIDDEN") != std::string::npos;
+  });
+  ASSERT_NE(line, marks.end());
+  EXPECT_EQ(line->text, line->asked) << "whole";
+  EXPECT_LE(line->ink.end().x, bar_left);
+}
+
 TEST(HudSide, TheDiamondMarksAnOpenSecondObjectiveWithAPoint) {
   SideStatus open;
   open.title = "STRONGHOLD";
