@@ -2,6 +2,9 @@
 // guards watched in the fixed step.
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "actors/Enemy.hpp"
 #include "actors/Secret.hpp"
