@@ -312,7 +312,7 @@ void Hud::_paint(Canvas& canvas) {
   HudPen pen(canvas, scale(), marks);
   const Vec2 s = screen_size();
   Color status = Palette::AMBER;
-  const Rect2 panel = _draw_objective(pen, status);
+  const Rect2 panel = _draw_objective(pen, status, s);
   _draw_threat(pen, s);
   _draw_minimap(pen, s);
   _draw_status(pen, *p, s);

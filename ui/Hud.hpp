@@ -1,6 +1,8 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,11 +17,13 @@
 #include "ui/HudBarRects.hpp"
 #include "ui/HudObjective.hpp"
 #include "ui/HudPen.hpp"
+#include "world/SideStatus.hpp"
 
 namespace zorvat {
 
 class Canvas;
 class ChipPick;
+class Enemy;
 class ChipsView;
 class PauseMenu;
 class Revive;
@@ -139,6 +143,9 @@ class Hud : public CanvasLayer {
   // Where the objective arrow sits for a goal at `goal` on the screen, or false when the goal
   // is on screen; keeps clear of the objective panel `panel`.
   static bool arrow_spot(Vec2 screen, Vec2 goal, const Rect2& panel, Vec2& at, Vec2& dir);
+  // The minimap's diamond over the second objective (top, right, bottom, left) with the map
+  // area at `o` and `k` screen px per map px; none once it is done or without a point.
+  static std::optional<std::array<Vec2, 4>> side_diamond(const SideStatus& side, Vec2 o, float k);
   static float boss_bar_width(float screen_w, bool roller);
   static float hurt_alpha(float hurt_glow, float hp, std::uint64_t ms);
 
@@ -187,7 +194,9 @@ class Hud : public CanvasLayer {
   void _abilities(HudPen& pen, std::vector<Ability>& row, float left, float right);
   void _ability(HudPen& pen, const Ability& a, float keys_x);
   // HudReadouts.cpp: the mission readouts.
-  Rect2 _draw_objective(HudPen& pen, Color& status_color);
+  Rect2 _draw_objective(HudPen& pen, Color& status_color, Vec2 s);
+  // The enemy whose bar shows this frame: the boss, else the Iron Roller, if alive and alerted.
+  Enemy* _boss_shown() const;
   void _draw_threat(HudPen& pen, Vec2 s);
   void _draw_minimap(HudPen& pen, Vec2 s);
   void _draw_minimap_foes(HudPen& pen, const std::vector<Node*>& foes, Vec2 o, float k);

@@ -107,6 +107,13 @@ Rect2 HudPen::ink(Font* font, std::string_view text, int size) const {
   return {box.position / _k, box.size / _k};
 }
 
+bool HudPen::fits(Font* font, std::string_view text, int size, float box) const {
+  if (!font) return true;
+  const int scaled = static_cast<int>(std::lround(static_cast<float>(size) * _k));
+  const int least = std::min(px(size), std::max(scaled, LEAST_TEXT_PX));
+  return font->measure(text, least).x <= box * _k;
+}
+
 void HudPen::text(Font* font, Vec2 at, std::string_view text, int size, Color c, Align align, float box) {
   if (!font || text.empty() || c.a <= 0.0f) return;
   const int scaled = static_cast<int>(std::lround(static_cast<float>(size) * _k));

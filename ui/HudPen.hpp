@@ -61,6 +61,9 @@ class HudPen {
   // Width of a text in HUD units as this pen draws it: on small windows text keeps
   // MIN_TEXT_PX, so it takes more room than the design gives it.
   float width(Font* font, std::string_view text, int size) const;
+  // Whether `text` boxed in `box` HUD units shows whole, at the least size `text` would shrink
+  // it to.
+  bool fits(Font* font, std::string_view text, int size, float box) const;
   // The box of a text's glyphs in HUD units as this pen draws it, relative to its baseline's
   // left end; empty for a text without ink.
   Rect2 ink(Font* font, std::string_view text, int size) const;

@@ -40,9 +40,10 @@ Color json_color(const Json& status) {
 }
 
 // The largest mono size from `top` down to `bottom` at which the text fits `width`.
-int fitting_size(Font* font, const std::string& text, int top, int bottom, float width) {
+// Measured as the pen draws, so a scaled window picks the size that fits it.
+int fitting_size(const HudPen& pen, Font* font, const std::string& text, int top, int bottom, float width) {
   for (int size = top; size > bottom; --size)
-    if (HudPen::measure(font, text, size) <= width) return size;
+    if (pen.width(font, text, size) <= width) return size;
   return bottom;
 }
 
@@ -135,15 +136,22 @@ std::vector<Color> Hud::task_colors(const World& w) {
 
 // --- objective panel ---
 
-Rect2 Hud::_draw_objective(HudPen& pen, Color& status_color) {
+Rect2 Hud::_draw_objective(HudPen& pen, Color& status_color, Vec2 s) {
   const Json st = world->objective_status();
   const std::string title = json::get_text(st, "title", "");
   const std::string detail = json::get_text(st, "detail", "");
   const std::string line = json::get_text(st, "line", "");
   const double progress = std::clamp(json::get_real(st, "progress", 0.0), 0.0, 1.0);
   status_color = json_color(st);
-  // The second objective and the secret add a line here once the mission has them.
-  const std::string extras;
+  std::string extras = world->extras_line();
+  // A wide boss bar reaches under the panel's right end; the line keeps left of it.
+  float extras_w = 364.0f;
+  if (const Enemy* boss = _boss_shown()) {
+    const float bar_left = (s.x - boss_bar_width(s.x, boss->kind == "roller")) * 0.5f;
+    extras_w = std::clamp(bar_left - 38.0f - 6.0f, 120.0f, 364.0f);
+  }
+  // Too long for a narrow window even at the least size: the short form reads whole.
+  if (!extras.empty() && !pen.fits(_mono(), extras, 10, extras_w)) extras = SideStatus::extras_brief(world->stats);
   const Rect2 r{20.0f, 18.0f, 400.0f, extras.empty() ? 104.0f : 128.0f};
   pen.panel(r);
   pen.text(_display(), {38.0f, 52.0f}, title, 24, status_color);
@@ -152,15 +160,15 @@ Rect2 Hud::_draw_objective(HudPen& pen, Color& status_color) {
   if (room > 8.0f) pen.text(_body(), {38.0f + tw + 12.0f, 52.0f}, detail, 22, Palette::INK, A::LEFT, room);
   pen.rect({38.0f, 66.0f, 364.0f, 9.0f}, DARK.with_alpha(0.9f));
   pen.rect({38.0f, 66.0f, 364.0f * static_cast<float>(progress), 9.0f}, status_color);
-  pen.text(_mono(), {38.0f, 104.0f}, line, fitting_size(_mono(), line, 17, 11, 296.0f), Palette::DIM, A::LEFT,
+  pen.text(_mono(), {38.0f, 104.0f}, line, fitting_size(pen, _mono(), line, 17, 11, 296.0f), Palette::DIM, A::LEFT,
            296.0f);
   const int secs = static_cast<int>(std::max(0.0, world->elapsed));
   char clock[16];
   std::snprintf(clock, sizeof clock, "%02d:%02d", secs / 60, secs % 60);
   pen.text(_mono(), {38.0f, 104.0f}, clock, 17, Palette::INK, A::RIGHT, 364.0f);
   if (!extras.empty())
-    pen.text(_mono(), {38.0f, 128.0f}, extras, fitting_size(_mono(), extras, 15, 10, 364.0f), Palette::AMBER,
-             A::LEFT, 364.0f);
+    pen.text(_mono(), {38.0f, 128.0f}, extras, fitting_size(pen, _mono(), extras, 15, 10, extras_w), Palette::AMBER,
+             A::LEFT, extras_w);
   return r;
 }
 
@@ -243,6 +251,7 @@ void Hud::_draw_minimap(HudPen& pen, Vec2 s) {
       pen.disc(p, 4.5f, c);
     }
   }
+  if (const auto diamond = side_diamond(world->side_status(), o, k)) pen.polygon(*diamond, Palette::AMBER);
   const std::vector<Node*> foes = world->enemies();
   _draw_minimap_foes(pen, foes, o, k);
   if (const Evac* ev = world->evac.get()) {
@@ -286,6 +295,12 @@ void Hud::_draw_minimap_foes(HudPen& pen, const std::vector<Node*>& foes, Vec2 o
   }
 }
 
+std::optional<std::array<Vec2, 4>> Hud::side_diamond(const SideStatus& side, Vec2 o, float k) {
+  if (side.empty() || side.done || !side.at) return std::nullopt;
+  const Vec2 p = o + *side.at * k;
+  return std::array<Vec2, 4>{p + Vec2{0, -6}, p + Vec2{6, 0}, p + Vec2{0, 6}, p + Vec2{-6, 0}};
+}
+
 // --- objective arrow ---
 
 void Hud::_draw_arrow(HudPen& pen, Vec2 s, const Rect2& panel, Color c) {
@@ -306,9 +321,13 @@ void Hud::_draw_arrow(HudPen& pen, Vec2 s, const Rect2& panel, Color c) {
 
 // --- boss bar ---
 
-void Hud::_draw_boss(HudPen& pen, Vec2 s) {
+Enemy* Hud::_boss_shown() const {
   auto shown = [](const Handle<Enemy>& h) { return h && !h->dead && h->alerted; };
-  Enemy* e = shown(world->boss) ? world->boss.get() : shown(world->miniboss) ? world->miniboss.get() : nullptr;
+  return shown(world->boss) ? world->boss.get() : shown(world->miniboss) ? world->miniboss.get() : nullptr;
+}
+
+void Hud::_draw_boss(HudPen& pen, Vec2 s) {
+  Enemy* e = _boss_shown();
   if (!e) return;
   const bool roller = e->kind == "roller";
   const float w = boss_bar_width(s.x, roller);

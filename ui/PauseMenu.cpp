@@ -177,8 +177,22 @@ void PauseMenu::_refresh() {
 std::array<StarProgressRow, 3> PauseMenu::star_progress() const {
   std::array<StarProgressRow, 3> rows;
   rows[0] = {false, "Finish the mission"};
-  // No mission places a second objective yet.
-  rows[1] = {false, "Second objective: none this mission"};
+  const SideStatus side = _world ? _world->side_status() : SideStatus{};
+  if (side.empty()) {
+    rows[1] = {false, "Second objective: none this mission"};
+  } else if (side.done) {
+    // Its title in title case: "STRONGHOLD" reads "Stronghold".
+    std::string title = side.title;
+    bool first = true;
+    for (char& c : title) {
+      const auto u = static_cast<unsigned char>(c);
+      c = static_cast<char>(first ? std::toupper(u) : std::tolower(u));
+      first = c == ' ';
+    }
+    rows[1] = {true, "Second objective: " + title + " done"};
+  } else {
+    rows[1] = {false, "Second objective: " + side.line};
+  }
   const bool secret = _world && _world->stats.get_bool("secret", false);
   rows[2] = {secret, secret ? "Map secret: found" : "Map secret: still hidden"};
   return rows;

@@ -15,7 +15,6 @@
 #include "actors/Nest.hpp"
 #include "actors/Relay.hpp"
 #include "actors/Survivor.hpp"
-#include "actors/SwarmDrone.hpp"
 #include "data/Chips.hpp"
 #include "data/Kit.hpp"
 #include "data/LoadoutRecord.hpp"
@@ -119,7 +118,8 @@ void World::_build() {
     _scan_legend();
     if (player_count() > 1) _place_extra_caches(player_count() - 1);
     if (net_mode == NET_HOST && local_pilot()) _spawn_coop_pilots(local_pilot()->position, true);
-    // The second objective, the secret and the head-start chips are placed here.
+    _place_side();
+    _start_chips();
   }
   _add_director();
   // In co-op the replicator is added here.
@@ -380,16 +380,6 @@ Pilot* World::spawn_pilot(Vec2 at, const Json& gear) {
   p->loadout = (gear.is_object() && !gear.empty()) ? gear : loadout;
   Pilot* raw = actors ? actors->add_child(std::move(p)) : add_child(std::move(p));
   if (game) game->pilots.emplace_back(raw);
-  if (net_mode != NET_CLIENT) {
-    // Wingman drones fly with their pilot for the whole mission, a third of a turn apart.
-    const int wings = static_cast<int>(raw->kv("wingman"));
-    for (int i = 0; i < wings; ++i) {
-      auto d = std::make_unique<SwarmDrone>();
-      d->follow = true;
-      d->setup(*raw, geo::TAU * static_cast<float>(i) / 3.0f);
-      actor_layer().add_child(std::move(d));
-    }
-  }
   return raw;
 }
 
@@ -459,7 +449,7 @@ void World::physics_process(double dt) {
   if (finished || !_built) return;
   elapsed += dt;
   if (player_count() > 1 && net_mode != NET_CLIENT) _coop_revives(static_cast<float>(dt));
-  // The second-objective check runs here.
+  if (net_mode != NET_CLIENT) _check_side(dt);
   _tip_t -= dt;
   if (_tip_t <= 0.0) {
     _tip_t = TIP_AGAIN;

@@ -23,6 +23,7 @@
 #include "engine/render/CanvasItem.hpp"
 #include "world/MapGrid.hpp"
 #include "world/MissionStats.hpp"
+#include "world/SideStatus.hpp"
 #include "world/TileLegend.hpp"
 #include "world/WallBody.hpp"
 
@@ -36,6 +37,8 @@ class Enemy;
 class Evac;
 class MissionTask;
 class Relay;
+class Secret;
+class SideMark;
 class Tutorial;
 
 // The words a mission type uses in its announcements and readouts.
@@ -157,6 +160,39 @@ class World : public ActorWorld {
   std::optional<Vec2> evac_point() const override;
   std::vector<EnemyTarget*> following_survivors() const override;
   void draw_team_boost(Canvas& canvas, Vec2 at, float radius, float y) override;
+
+  // --- the second objective, the secret and the head-start chips (WorldSide.cpp) ---
+  static constexpr float SIDE_DROP = 950.0f;
+  static constexpr float SIDE_GAP = 420.0f;
+  static constexpr float SECRET_DROP = 800.0f;
+  static constexpr float SECRET_GAP = 380.0f;
+  static constexpr float CREW_RING = 70.0f;
+  static constexpr int CREW_BRUTE_FROM = 5;
+  static constexpr float BOUNTY_HP = 2.5f;
+  static constexpr float BOUNTY_LOOK = 1.2f;
+  static constexpr float STRONGHOLD_MARK = 150.0f;
+  static constexpr float BOUNTY_MARK = 90.0f;
+  static constexpr double SIDE_CHECK = 0.25;
+  static constexpr int SIDE_CREDITS = 80;
+  // "stronghold", "bounty", "blackout", or "" with none.
+  std::string side_kind;
+  std::vector<Handle<Enemy>> side_guards;
+  int side_need = 0;
+  Handle<SideMark> side_mark;
+  Handle<Secret> secret;
+  double side_check_t = 0.0;
+  SideStatus side_status() const { return SideStatus::of(stats); }
+  std::string extras_line() const { return SideStatus::extras_line(stats); }
+  // Centres of the open cells two in from the border, at least `drop_px` from the drop point
+  // and `gap_px` from the given points, every task, cache and the evacuation, that the path
+  // grid reaches; with `room`, all four side neighbours open too. Row-major order.
+  std::vector<Vec2> side_spots(float drop_px, float gap_px, const std::vector<Vec2>& avoid, bool room) const;
+  // The build's placing of the second objective and the secret, and the pilots' head-start
+  // upgrades and wingman drones.
+  void _place_side();
+  void _start_chips();
+  // Counts the guards left every SIDE_CHECK seconds; pays out when none is.
+  void _check_side(double dt);
 
   // --- the mission's end and revives (WorldEnd.cpp) ---
   static constexpr int TOKEN_MAX = 2;

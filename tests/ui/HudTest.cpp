@@ -485,6 +485,68 @@ INSTANTIATE_TEST_SUITE_P(Windows, HudOnWindow,
                                   std::to_string(static_cast<int>(info.param.y));
                          });
 
+// --- the second objective and the secret ---
+
+TEST_F(HudDrawn, TheExtrasLineSitsUnderTheObjectiveUntilThereIsNone) {
+  build();
+  ASSERT_FALSE(world->side_status().empty()) << "the yard has room for a second objective";
+  const std::string extras = world->extras_line();
+  EXPECT_NE(extras.find("SECRET: HIDDEN"), std::string::npos);
+  auto find = [&](const std::string& t) {
+    return std::find_if(marks.begin(), marks.end(), [&](const HudPen::Mark& m) { return m.text == t; });
+  };
+  texts();
+  const auto line = find(extras);
+  ASSERT_NE(line, marks.end());
+  const auto status = find(json::get_text(world->objective_status(), "line", ""));
+  ASSERT_NE(status, marks.end());
+  EXPECT_GT(line->ink.position.y, status->ink.end().y) << "below the status line";
+  // Done and found: the same place, the new words.
+  world->stats.set("side", true);
+  world->stats.set("secret", true);
+  const std::string done = world->extras_line();
+  EXPECT_EQ(done.rfind("✓ ", 0), 0u);
+  EXPECT_NE(done.find("✓ SECRET FOUND"), std::string::npos);
+  texts();
+  EXPECT_NE(find(done), marks.end());
+  // A mission with neither draws no such line.
+  world->stats.reset();
+  for (const std::string& t : texts()) EXPECT_EQ(t.find("SECRET"), std::string::npos) << t;
+}
+
+TEST_F(HudDrawn, TheExtrasLineKeepsLeftOfAWideBossBar) {
+  build();
+  world->miniboss = world->spawn_roller();
+  const float bar_left = (1280.0f - Hud::boss_bar_width(1280.0f, true)) * 0.5f;
+  ASSERT_LT(bar_left, 420.0f) << "the bar reaches under the objective panel";
+  texts();
+  const auto line = std::find_if(marks.begin(), marks.end(), [](const HudPen::Mark& m) {
+    return m.asked.find("SECRET: HIDDEN") != std::string::npos;
+  });
+  ASSERT_NE(line, marks.end());
+  EXPECT_EQ(line->text, line->asked) << "whole";
+  EXPECT_LE(line->ink.end().x, bar_left);
+}
+
+TEST(HudSide, TheDiamondMarksAnOpenSecondObjectiveWithAPoint) {
+  SideStatus open;
+  open.title = "STRONGHOLD";
+  open.at = Vec2{800.0f, 400.0f};
+  const auto d = Hud::side_diamond(open, {10.0f, 20.0f}, 0.05f);
+  ASSERT_TRUE(d);
+  // At o + point × k = (50, 40): top, right, bottom, left, 6 px out.
+  const std::array<Vec2, 4> want = {Vec2{50, 34}, Vec2{56, 40}, Vec2{50, 46}, Vec2{44, 40}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR((*d)[i].x, want[i].x, 1e-4f) << i;
+    EXPECT_NEAR((*d)[i].y, want[i].y, 1e-4f) << i;
+  }
+  SideStatus done = open;
+  done.done = true;
+  SideStatus blackout = open;
+  blackout.at.reset();
+  for (const SideStatus& s : {done, blackout, SideStatus{}}) EXPECT_FALSE(Hud::side_diamond(s, {}, 1.0f));
+}
+
 }  // namespace
 }  // namespace zorvat::test
 

@@ -210,6 +210,22 @@ TEST_F(PauseTest, TheTrainingPanelReadsItsStarsAndTitle) {
   EXPECT_TRUE(m->star_progress()[2].met);
 }
 
+TEST_F(PauseTest, TheSecondObjectiveRowReadsItsStatus) {
+  PauseMenu* m = open("earth_01");
+  ASSERT_TRUE(m);
+  MissionStats& st = world()->stats;
+  st.set("side_kind", "stronghold");
+  st.set("side_left", 4);
+  st.set("side", false);
+  EXPECT_EQ(m->star_progress()[1].text, "Second objective: Clear the stronghold · 4 LEFT");
+  EXPECT_FALSE(m->star_progress()[1].met);
+  st.set("side_kind", "bounty");
+  EXPECT_EQ(m->star_progress()[1].text, "Second objective: Take out Wrecker Prime");
+  st.set("side", true);
+  EXPECT_EQ(m->star_progress()[1].text, "Second objective: Bounty done");
+  EXPECT_TRUE(m->star_progress()[1].met);
+}
+
 TEST_F(PauseTest, TheCampaignTitleNamesTheMapAndTheDaily) {
   PauseMenu* m = open("earth_01");
   ASSERT_TRUE(m);

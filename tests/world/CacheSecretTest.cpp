@@ -189,6 +189,8 @@ namespace {
 TEST_F(Pickups, WingmanChipGivesFollowingDronesAtTheStart) {
   World* w = start();
   Pilot* p = w->spawn_pilot(pilot(*w)->position + Vec2{100, 0}, Json{{"gun", "pulse"}, {"kchips", {{"wingman", 2}}}});
+  // The drones come with the mission's start, after every pilot is placed.
+  w->_start_chips();
   int drones = 0;
   for (const auto& c : w->actors->children())
     if (auto* d = dynamic_cast<SwarmDrone*>(c.get()); d && d->pilot.get() == p) {

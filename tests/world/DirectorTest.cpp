@@ -267,6 +267,8 @@ TEST_F(DirectorFixture, EveryCampaignMapPlacesItsLegendsEnemies) {
     std::size_t wanted = 0;
     for (const TileLegend::Mark& m : w->placed) wanted += m.enemies.size();
     EXPECT_GT(wanted, 0u);
+    // A stronghold crew or a bounty stands beside them; a blackout's guards are the map's towers.
+    if (w->side_kind != "blackout") wanted += w->side_guards.size();
     EXPECT_EQ(w->living_enemies().size(), wanted);
     if (w->mission_type == "hunt") {
       ASSERT_TRUE(w->boss);

@@ -4,6 +4,7 @@
 
 #include "actors/Cell.hpp"
 #include "actors/Dropship.hpp"
+#include "actors/Enemy.hpp"
 #include "actors/Evac.hpp"
 #include "actors/Nest.hpp"
 #include "actors/Relay.hpp"
@@ -85,6 +86,9 @@ TEST_F(MissionFlow, AHiveBlowsFiveSecondsAfterPlantingWhetherThePilotStaysOrNot)
 
 TEST_F(MissionFlow, AHiveHatchesOnlyWhileAlarmedStartedAndApproached) {
   mission("earth_02", with(yard(), {{10, 10, 'N'}, {26, 18, 'E'}}));
+  // Only hatchlings count: the yard's second-objective guards go.
+  for (const Handle<Enemy>& g : world->side_guards)
+    if (g) g->queue_free();
   auto* nest = dynamic_cast<Nest*>(world->tasks.at(0).get());
   auto skitters = [&] { return static_cast<int>(world->living_enemies().size()); };
   pilot()->position = nest->position + Vec2{300.0f, 0.0f};

@@ -10,6 +10,7 @@
 #include "actors/CallIn.hpp"
 #include "actors/Enemy.hpp"
 #include "actors/Pilot.hpp"
+#include "actors/Secret.hpp"
 #include "core/Art.hpp"
 #include "core/Game.hpp"
 #include "core/Main.hpp"
@@ -369,6 +370,19 @@ void then_hud(Node* n, Game& game, const std::string&) {
   game.say.emit("Something big is rolling in: an IRON ROLLER. Bullets bounce off it. Make it crash into a wall.");
 }
 
+// The second objective's ring with the mech beside it, and the secret shown if it is near.
+void then_side(Node* n, Game&, const std::string&) {
+  World* w = FightScript::find_world(n);
+  Pilot* p = w ? w->local_pilot() : nullptr;
+  if (!p) return;
+  const SideStatus side = w->side_status();
+  const Vec2 at = side.at ? *side.at : w->secret ? w->secret->position : p->position;
+  p->immune = true;
+  p->position = w->_open_spot(at + Vec2{-260.0f, 140.0f});
+  if (Secret* s = w->secret.get(); s && s->position.distance_to(p->position) < 700.0f) s->revealed = true;
+  if (Camera2D* cam = w->camera.get()) cam->reset_smoothing();
+}
+
 // The assets folder: beside the program (an installed game), one or two up from it (build/shot
 // and the test programs under build/tests in the source tree), else under the current folder.
 std::string find_assets() {
@@ -412,6 +426,7 @@ const std::array<Shot::Screen, 24> Shot::SCREENS = {{
     {"coop", "view", valid_coop_view, open_coop, then_coop, 1.0},
     {"fight", "map id", valid_map, open_mission, then_fight, 1.0},
     {"hud", "map id", valid_map, open_mission, then_hud, 1.0},
+    {"side", "map id", valid_map, open_mission, then_side, 1.0},
     {"debrief", nullptr, no_arg, open_debrief, nullptr, 2.6},
     {"debrief_lost", nullptr, no_arg, open_debrief_lost, nullptr, 2.6},
     {"salvage", nullptr, no_arg, open_salvage, nullptr, 2.0},
