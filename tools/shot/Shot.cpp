@@ -412,7 +412,7 @@ struct ScratchHome {
 
 }  // namespace
 
-const std::array<Shot::Screen, 24> Shot::SCREENS = {{
+const std::array<Shot::Screen, 25> Shot::SCREENS = {{
     {"title", nullptr, no_arg, open_title, nullptr, 1.0},
     {"story", nullptr, no_arg, open_title, then_story, 7.0},
     {"settings", nullptr, no_arg, open_settings, nullptr, 1.0},

@@ -25,7 +25,7 @@ class Shot {
     void (*then)(Node* current, Game& game, const std::string& arg);
     double settle;
   };
-  static const std::array<Screen, 24> SCREENS;
+  static const std::array<Screen, 25> SCREENS;
 
   static constexpr int MIN_SIDE = 64;
   static constexpr int MAX_SIDE = 8192;
