@@ -361,6 +361,7 @@ class Pilot : public EnemyTarget {
   void draw(Canvas& canvas) override;
 
  private:
+  void _draw_aim(Canvas& canvas) const;
   int _level() const;
   void _timers(float dt);
   void _refill(int& stock, float& cd, int most, float cooldown, float dt);

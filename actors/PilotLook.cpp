@@ -10,6 +10,8 @@
 #include "core/Art.hpp"
 #include "core/Palette.hpp"
 #include "core/Sprite.hpp"
+#include "data/CallIns.hpp"
+#include "data/Kit.hpp"
 #include "data/Paint.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/render/Canvas.hpp"
@@ -201,6 +203,43 @@ void Pilot::pose(float dt) {
   }
 }
 
+// Where a held grenade or call-in will land, drawn in map space from the mech's centre.
+void Pilot::_draw_aim(Canvas& canvas) const {
+  if (aiming_nade) {
+    const GadgetDef& g = Kit::get_gadget(gadget_id);
+    const Color c = Color::hex(g.color);
+    const Vec2 to = nade_target - position;
+    for (int i = 0; i < 12; ++i) {
+      const float f = (static_cast<float>(i) + 0.5f) / 12.0f;
+      canvas.draw_circle(to * f - Vec2{0.0f, std::sin(f * PI) * 60.0f}, 3.0f, c.with_alpha(0.8f));
+    }
+    const float r = static_cast<float>(g.radius) * (1.0f + up("bigboom", 0.3f, 0.15f));
+    canvas.draw_circle(to, r, c.with_alpha(0.12f));
+    canvas.draw_arc(to, r, 0.0f, TURN, 48, c, 3.0f);
+  }
+  if (aiming_call < 0 || aiming_call >= static_cast<int>(call_ids.size())) return;
+  const CallInDef& def = CallIns::get_call(call_ids[static_cast<std::size_t>(aiming_call)]);
+  const Color c = Color::hex(def.color);
+  const Vec2 to = call_target - position;
+  const int dots = static_cast<int>(to.length() / 28.0f);
+  for (int i = 0; i < dots; ++i)
+    canvas.draw_circle(to * ((static_cast<float>(i) + 0.5f) / static_cast<float>(dots)), 3.0f, c.with_alpha(0.7f));
+  if (def.length > 0.0) {
+    // The fire run lies across the line it was called along.
+    const Vec2 dir = to.length() > 1.0f ? to.normalized() : aim_dir;
+    const Vec2 across{dir.y, -dir.x};
+    const float half = static_cast<float>(def.length) * 0.5f;
+    canvas.draw_line(to - across * half, to + across * half, c.with_alpha(0.3f), static_cast<float>(def.width));
+  } else {
+    const float r = def.radius > 0.0 ? static_cast<float>(def.radius) : 60.0f;
+    canvas.draw_circle(to, r, c.with_alpha(0.12f));
+    canvas.draw_arc(to, r, 0.0f, TURN, 48, c, 3.0f);
+  }
+  const float arm = 16.0f / std::numbers::sqrt2_v<float>;
+  canvas.draw_line(to - Vec2{arm, arm}, to + Vec2{arm, arm}, c, 3.0f);
+  canvas.draw_line(to - Vec2{arm, -arm}, to + Vec2{arm, -arm}, c, 3.0f);
+}
+
 void Pilot::draw(Canvas& canvas) {
   const std::uint64_t ms = msec(*this);
   if (world && world->player_count() > 1) {
@@ -233,7 +272,7 @@ void Pilot::draw(Canvas& canvas) {
   }
   canvas.draw_polygon(ellipse, Color{0, 0, 0, 0.45f});
   if (zorvation_left > 0.0f) canvas.draw_arc({0.0f, 6.0f}, 44.0f, 0.0f, TURN, 48, Palette::PINK.with_alpha(0.8f), 3.0f);
-  // The grenade and call-in aim previews join here with those controls.
+  _draw_aim(canvas);
   if (hp < 0.999f * MAX_HP) {
     const float f = std::clamp(hp / MAX_HP, 0.0f, 1.0f);
     const Color c = f > 0.6f ? Palette::GREEN : f > 0.35f ? Palette::AMBER : Palette::RED;

@@ -9,7 +9,9 @@
 #include "actors/Grenade.hpp"
 #include "actors/Missile.hpp"
 #include "actors/PilotGunFixture.hpp"
+#include "data/CallIns.hpp"
 #include "data/Kit.hpp"
+#include "engine/render/Canvas.hpp"
 
 namespace zorvat::test {
 namespace {
@@ -53,6 +55,58 @@ TEST_F(KitTest, QuickTapThrowsAtTheClusterHoldingAimsAtThePointer) {
     g = tap_or_hold(p, 20);
     ASSERT_TRUE(g);
     EXPECT_LT(g->_to.distance_to({300, 150}), 2.0f) << "hold: the pointer";
+  }
+}
+
+// The rings a held grenade or call-in draws, as (centre, radius) in the pilot's own space.
+std::vector<std::pair<Vec2, float>> aim_rings(Pilot& p) {
+  p.queue_redraw();
+  p.update_canvas();
+  const Canvas& c = p.canvas();
+  std::vector<std::pair<Vec2, float>> out;
+  for (const Canvas::Command& cmd : c.commands()) {
+    if (cmd.kind != Canvas::Kind::ARC || cmd.vertex_count < 8) continue;
+    Vec2 sum;
+    for (int i = 0; i < cmd.vertex_count; ++i) {
+      const SDL_FPoint v = c.vertices()[static_cast<std::size_t>(cmd.first_vertex + i)].position;
+      sum += Vec2{v.x, v.y};
+    }
+    const Vec2 centre = sum / static_cast<float>(cmd.vertex_count);
+    const SDL_FPoint v0 = c.vertices()[static_cast<std::size_t>(cmd.first_vertex)].position;
+    out.push_back({centre, Vec2{v0.x, v0.y}.distance_to(centre)});
+  }
+  return out;
+}
+
+bool has_ring(const std::vector<std::pair<Vec2, float>>& rings, Vec2 at, float radius) {
+  for (const auto& [c, r] : rings)
+    if (c.distance_to(at) < 3.0f && std::abs(r - radius) < 4.0f) return true;
+  return false;
+}
+
+TEST_F(KitTest, AHeldGrenadeOrCallInShowsWhereItWillLandUntilLetGo) {
+  world->mouse = Vec2{600, 450};
+  Pilot* p = live_pilot({250, 400});
+  p->call_ids = {"orbital"};
+  p->call_cd = {0.0f};
+  struct Case {
+    const char* action;
+    float radius;
+  };
+  const Case cases[] = {
+      {"gadget", static_cast<float>(Kit::get_gadget(p->gadget_id).radius)},
+      {"call1", static_cast<float>(CallIns::get_call("orbital").radius)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    input.action_press(c.action);
+    steps(20);
+    const Vec2 target = std::string(c.action) == "gadget" ? p->nade_target : p->call_target;
+    EXPECT_LT(target.distance_to(*world->mouse), 2.0f);
+    EXPECT_TRUE(has_ring(aim_rings(*p), target - p->position, c.radius)) << "a ring at the aimed point";
+    input.action_release(c.action);
+    steps(1);
+    EXPECT_FALSE(has_ring(aim_rings(*p), target - p->position, c.radius)) << "gone once let go";
   }
 }
 
