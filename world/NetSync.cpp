@@ -126,7 +126,7 @@ NetValue NetSync::entry_of(Node& node, int type) {
   const Row& row = REG()[static_cast<std::size_t>(type)];
   NetValue values = values_of(node, row.ctor);
   for (const Field& f : row.state) values.push(f.get(node));
-  return NetValue(NetList{NetValue(tag(node)), NetValue(type), NetValue(static_cast<CanvasItem&>(node).position),
+  return NetValue(NetList{NetValue(tag(node)), NetValue(type), wire_vec(static_cast<CanvasItem&>(node).position),
                           std::move(values)});
 }
 
@@ -135,7 +135,7 @@ NetValue NetSync::pilots_of() const {
   World* w = world();
   if (!w) return out;
   for (Pilot* p : w->pilots())
-    out.push(NetValue(NetList{NetValue(p->peer_id), NetValue(p->position), values_of(*p, PILOT_VIEW()),
+    out.push(NetValue(NetList{NetValue(p->peer_id), wire_vec(p->position), values_of(*p, PILOT_VIEW()),
                               values_of(*p, PILOT_AUTH())}));
   return out;
 }

@@ -11,6 +11,7 @@
 
 #include "engine/core/Handle.hpp"
 #include "engine/core/Node.hpp"
+#include "engine/math/Vec2.hpp"
 #include "engine/net/NetValue.hpp"
 
 namespace zorvat {
@@ -60,6 +61,9 @@ class NetSync : public Node {
   static const std::vector<Row>& REG();
   static const std::vector<Field>& PILOT_VIEW();
   static const std::vector<Field>& PILOT_AUTH();
+  // Reals and vectors as they travel: on a fine grid, whole reals as whole numbers.
+  static NetValue wire_real(double v);
+  static NetValue wire_vec(Vec2 v, float grid = 2.0f);
   // The type id of a node's class, or -1 when the table has none.
   static int type_of(const Node& node);
 

@@ -43,10 +43,36 @@ constexpr std::int64_t COUNT_MAX = 1000000;
 constexpr std::size_t TEXT_MAX = 48;
 constexpr std::size_t LIST_MAX = 32;
 
+// Reals travel on a grid of 1/256 and whole ones as whole numbers: far below what a player sees,
+// and most timers rest at 0, so they pack into a byte or two.
+constexpr double REAL_GRID = 256.0;
+// Points on the map to 1/8 px, directions to 1/64.
+constexpr float POINT_GRID = 2.0f;
+constexpr float DIR_GRID = 32.0f;
+
+}  // namespace
+
+NetValue NetSync::wire_real(double v) {
+  if (!std::isfinite(v)) return NetValue(0);
+  const double q = std::round(v * REAL_GRID) / REAL_GRID;
+  if (q == std::floor(q) && std::fabs(q) < 1.0e9) return NetValue(static_cast<std::int64_t>(q));
+  return NetValue(q);
+}
+
+NetValue NetSync::wire_vec(Vec2 v, float grid) {
+  if (!std::isfinite(v.x) || !std::isfinite(v.y)) return NetValue(Vec2{});
+  return NetValue(Vec2{std::round(v.x * grid) / grid, std::round(v.y * grid) / grid});
+}
+
+namespace {
+
+NetValue net_real(double v) { return NetSync::wire_real(v); }
+
+
 template <class C, class T>
 Field real(const char* name, T C::*m, double lo = -REAL_MAX, double hi = REAL_MAX) {
   static_assert(std::is_floating_point_v<T>);
-  return {name, [m](const Node& n) { return NetValue(static_cast<double>(static_cast<const C&>(n).*m)); },
+  return {name, [m](const Node& n) { return net_real(static_cast<double>(static_cast<const C&>(n).*m)); },
           [lo, hi](const NetValue& v) { return v.get_real(lo, hi).has_value(); },
           [m, lo, hi](Node& n, const NetValue& v) { static_cast<C&>(n).*m = static_cast<T>(*v.get_real(lo, hi)); }};
 }
@@ -66,8 +92,8 @@ Field flag(const char* name, bool C::*m) {
 }
 
 template <class C>
-Field vec(const char* name, Vec2 C::*m) {
-  return {name, [m](const Node& n) { return NetValue(static_cast<const C&>(n).*m); },
+Field vec(const char* name, Vec2 C::*m, float grid = POINT_GRID) {
+  return {name, [m, grid](const Node& n) { return NetSync::wire_vec(static_cast<const C&>(n).*m, grid); },
           [](const NetValue& v) { return v.get_vector(VEC_MAX).has_value(); },
           [m](Node& n, const NetValue& v) { static_cast<C&>(n).*m = *v.get_vector(VEC_MAX); }};
 }
@@ -112,9 +138,9 @@ std::vector<Row> make_reg() {
   std::vector<Row> reg;
   reg.push_back(row<Enemy>(
       "Enemy", K::BODY, {text("kind", &EnemyBody::kind, enemy_kind), flag("armored", &Enemy::armored)},
-      {vec("face", &Enemy::face), flag("alerted", &EnemyBody::alerted), real("hp", &EnemyBody::hp),
+      {vec("face", &Enemy::face, DIR_GRID), flag("alerted", &EnemyBody::alerted), real("hp", &EnemyBody::hp),
        real("max_hp", &EnemyBody::max_hp), flag("dead", &EnemyBody::dead), real("spotting", &Enemy::spotting),
-       real("_flash", &Enemy::_flash), real("_windup", &EnemyBody::_windup), vec("_lock_dir", &Enemy::_lock_dir),
+       real("_flash", &Enemy::_flash), real("_windup", &EnemyBody::_windup), vec("_lock_dir", &Enemy::_lock_dir, DIR_GRID),
        real("_charge_t", &Enemy::_charge_t), real("_stun", &EnemyBody::_stun), vec("_laser_end", &Enemy::_laser_end),
        real("_leap_t", &Enemy::_leap_t), vec("_leap_to", &Enemy::_leap_to), whole("boss_phase", &Enemy::boss_phase, 0, 9),
        real("_call_cd", &Enemy::_call_cd), real("_slow_t", &Enemy::_slow_t), real("_burn_t", &Enemy::_burn_t)}));
@@ -144,9 +170,9 @@ std::vector<Row> make_reg() {
                           {flag("open", &Evac::open), flag("drop_zone", &Evac::drop_zone), real("hold", &Evac::hold),
                            flag("ship_called", &Evac::ship_called)}));
   reg.push_back(row<CallIn>("CallIn", K::NODE, {text("kind", &CallIn::kind, call_kind)},
-                            {vec("dir", &CallIn::dir), real("_t", &CallIn::_t), flag("_landed", &CallIn::_landed),
+                            {vec("dir", &CallIn::dir, DIR_GRID), real("_t", &CallIn::_t), flag("_landed", &CallIn::_landed),
                              real("_left", &CallIn::_left), real("radius", &EnemyTarget::radius, 0.0, 10000.0),
-                             vec("_aim", &CallIn::_aim), real("_flash", &CallIn::_flash),
+                             vec("_aim", &CallIn::_aim, DIR_GRID), real("_flash", &CallIn::_flash),
                              flag("dead", &EnemyTarget::dead)}));
   reg.push_back(row<Grenade>("Grenade", K::NODE, {text("kind", &Grenade::kind, gadget_kind)},
                              {vec("_from", &Grenade::_from), vec("_to", &Grenade::_to), real("_t", &Grenade::_t),
@@ -184,7 +210,7 @@ Field call_cooldowns() {
   return {"call_cd",
           [](const Node& n) {
             NetValue l = NetValue::list();
-            for (float cd : static_cast<const Pilot&>(n).call_cd) l.push(NetValue(cd));
+            for (float cd : static_cast<const Pilot&>(n).call_cd) l.push(net_real(cd));
             return l;
           },
           ok,
@@ -237,9 +263,9 @@ const std::vector<Row>& NetSync::REG() {
 
 const std::vector<Field>& NetSync::PILOT_VIEW() {
   static const std::vector<Field> view = {
-      vec("aim_dir", &Pilot::aim_dir),          vec("velocity", &EnemyTarget::velocity),
+      vec("aim_dir", &Pilot::aim_dir, DIR_GRID),          vec("velocity", &EnemyTarget::velocity),
       real("_dash_t", &Pilot::_dash_t),         real("_punch_t", &Pilot::_punch_t),
-      vec("_punch_dir", &Pilot::_punch_dir),    flag("firing", &Pilot::firing),
+      vec("_punch_dir", &Pilot::_punch_dir, DIR_GRID),    flag("firing", &Pilot::firing),
       real("_flash", &Pilot::_flash),           real("hurt_glow", &Pilot::hurt_glow),
       text("anim_act", &Pilot::anim_act, pose_act), real("anim_t", &Pilot::anim_t),
       real("zorvation_left", &Pilot::zorvation_left), flag("dead", &EnemyTarget::dead),

@@ -272,9 +272,9 @@ TEST_F(NetSyncPair, TheLocalPilotKeepsItsPositionWhileHostFieldsFollow) {
   ASSERT_GT(sent.size(), before);
   EXPECT_EQ(own->position, (Vec2{500, 400}));
   EXPECT_FLOAT_EQ(own->hp, copy->hp);
-  EXPECT_FLOAT_EQ(own->shield, copy->shield);
+  EXPECT_NEAR(own->shield, copy->shield, 1.0 / 256) << "reals travel on a fine grid";
   EXPECT_EQ(own->grenades, copy->grenades);
-  EXPECT_FLOAT_EQ(own->missile_cd, copy->missile_cd);
+  EXPECT_NEAR(own->missile_cd, copy->missile_cd, 1.0 / 256);
   EXPECT_EQ(own->chip_level("rapid"), copy->chip_level("rapid")) << "levels travel with the upgrades";
   EXPECT_EQ(own->chips, copy->chips);
   // And the other pilot, the host's own mech, glides to the host's position.
