@@ -221,7 +221,8 @@ std::vector<std::vector<std::uint8_t>> NetSync::build_chunks() {
   ++_tick;
   const NetList* entries = snap.field("e").get_list(SIZE_MAX);
   NetSyncWire::Cut cut = NetSyncWire::cut(entries ? *entries : NetList{}, snap.field("s"), snap.field("p"),
-                                          snap.field("g"), _tick);
+                                          snap.field("g"), _tick, NetSyncWire::MAX_CHUNK, NetSyncWire::HEAD_MAX,
+                                          NetSyncWire::PER_CHUNK, dictionary());
   return std::move(cut.chunks);
 }
 
@@ -240,7 +241,9 @@ void NetSync::host_step(double dt) {
 
 // ---- the client
 
-std::optional<NetValue> NetSync::unpack(std::span<const std::uint8_t> bytes) { return NetSyncWire::unpack(bytes); }
+std::optional<NetValue> NetSync::unpack(std::span<const std::uint8_t> bytes) {
+  return NetSyncWire::unpack(bytes, dictionary());
+}
 
 std::optional<NetValue> NetSync::input_state() const {
   World* w = world();

@@ -64,6 +64,8 @@ class NetSync : public Node {
   // Reals and vectors as they travel: on a fine grid, whole reals as whole numbers.
   static NetValue wire_real(double v);
   static NetValue wire_vec(Vec2 v, float grid = 2.0f);
+  // The preset dictionary both sides deflate chunks against.
+  static const std::vector<std::uint8_t>& dictionary();
   // The type id of a node's class, or -1 when the table has none.
   static int type_of(const Node& node);
 

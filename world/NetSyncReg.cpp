@@ -25,6 +25,7 @@
 #include "actors/SwarmDrone.hpp"
 #include "data/CallIns.hpp"
 #include "data/Kit.hpp"
+#include "engine/net/ValueCodec.hpp"
 #include "world/DropPod.hpp"
 #include "world/NetSync.hpp"
 #include "world/World.hpp"
@@ -300,6 +301,52 @@ const std::vector<Field>& NetSync::PILOT_AUTH() {
       real("down_t", &Pilot::down_t),
       real("revive", &Pilot::revive)};
   return auth;
+}
+
+// Every row's entry with a fresh instance's values, an enemy of each kind last, and a head's
+// keys: what chunks are made of, so a chunk's first entry of a kind already has its like.
+const std::vector<std::uint8_t>& NetSync::dictionary() {
+  static const std::vector<std::uint8_t> dict = [] {
+    auto entry_of = [](const Row& row, int type, const Node& n) {
+      NetValue values = NetValue::list();
+      for (const Field& f : row.ctor) values.push(f.get(n));
+      for (const Field& f : row.state) values.push(f.get(n));
+      return NetValue(NetList{NetValue(1), NetValue(type), NetValue(Vec2{}), std::move(values)});
+    };
+    NetValue head = NetValue::record();
+    head.set("t", NetValue(1));
+    NetValue s = NetValue::record();
+    for (const char* key : {"alarm", "in_wave", "timer", "waves", "why", "why_t", "quiet"}) s.set(key, NetValue(0));
+    NetValue obj = NetValue::record();
+    for (const char* key : {"title", "detail", "progress", "line", "color"}) obj.set(key, NetValue(""));
+    s.set("obj", std::move(obj));
+    for (const char* key : {"pt", "extracting", "elapsed", "stats", "evac", "boss", "mini", "tasks", "caches"})
+      s.set(key, NetValue(0));
+    head.set("s", std::move(s));
+    Pilot pilot;
+    NetValue p = NetValue(NetList{NetValue(1), NetValue(Vec2{}), NetValue::list(), NetValue::list()});
+    NetValue view = NetValue::list(), auth = NetValue::list();
+    for (const Field& f : PILOT_VIEW()) view.push(f.get(pilot));
+    for (const Field& f : PILOT_AUTH()) auth.push(f.get(pilot));
+    head.set("p", NetValue(NetList{NetValue(NetList{NetValue(1), NetValue(Vec2{}), view, auth})}));
+    head.set("g", NetValue::list());
+    head.set("e", NetValue::list());
+    NetValue all = NetValue::list();
+    all.push(std::move(head));
+    const auto& reg = REG();
+    for (std::size_t i = reg.size(); i-- > 1;) {
+      std::unique_ptr<CanvasItem> n = reg[i].make();
+      all.push(entry_of(reg[i], static_cast<int>(i), *n));
+    }
+    for (const EnemyKindStats& k : EnemyKindStats::STATS) {
+      Enemy e;
+      e.kind = std::string(k.kind);
+      all.push(entry_of(reg[0], 0, e));
+    }
+    auto bytes = ValueCodec::encode(all);
+    return bytes ? *bytes : std::vector<std::uint8_t>{};
+  }();
+  return dict;
 }
 
 int NetSync::type_of(const Node& node) {

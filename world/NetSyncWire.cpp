@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/net/Deflate.hpp"
+#include <zlib.h>
+
+#include <climits>
 
 namespace zorvat {
 
@@ -16,10 +18,59 @@ ValueLimits NetSyncWire::limits() {
   return l;
 }
 
-std::optional<std::vector<std::uint8_t>> NetSyncWire::pack(const NetValue& chunk) {
+namespace {
+
+constexpr int RAW_WINDOW_BITS = -15;
+constexpr int LEVEL = 6;
+
+std::optional<std::vector<std::uint8_t>> deflate_with(std::span<const std::uint8_t> bytes, NetSyncWire::Dictionary dict) {
+  z_stream z{};
+  if (deflateInit2(&z, LEVEL, Z_DEFLATED, RAW_WINDOW_BITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return std::nullopt;
+  if (!dict.empty() && deflateSetDictionary(&z, dict.data(), static_cast<uInt>(dict.size())) != Z_OK) {
+    deflateEnd(&z);
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> out(deflateBound(&z, static_cast<uLong>(bytes.size())));
+  z.next_in = const_cast<Bytef*>(bytes.data());
+  z.avail_in = static_cast<uInt>(bytes.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  const int rc = deflate(&z, Z_FINISH);  // the bound guarantees one call finishes
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  if (rc != Z_STREAM_END) return std::nullopt;
+  return out;
+}
+
+// Exactly `size` bytes or nothing: the buffer has one byte more, so a longer stream shows.
+std::optional<std::vector<std::uint8_t>> inflate_exactly(std::span<const std::uint8_t> bytes, std::size_t size,
+                                                         NetSyncWire::Dictionary dict) {
+  if (bytes.size() > UINT_MAX / 2) return std::nullopt;
+  z_stream z{};
+  if (inflateInit2(&z, RAW_WINDOW_BITS) != Z_OK) return std::nullopt;
+  if (!dict.empty() && inflateSetDictionary(&z, dict.data(), static_cast<uInt>(dict.size())) != Z_OK) {
+    inflateEnd(&z);
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> out(size + 1);
+  z.next_in = const_cast<Bytef*>(bytes.data());
+  z.avail_in = static_cast<uInt>(bytes.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  const int rc = ::inflate(&z, Z_FINISH);
+  const bool ok = rc == Z_STREAM_END && z.avail_in == 0 && z.total_out == size;
+  inflateEnd(&z);
+  if (!ok) return std::nullopt;
+  out.resize(size);
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> NetSyncWire::pack(const NetValue& chunk, Dictionary dict) {
   auto plain = ValueCodec::encode(chunk, limits());
   if (!plain || plain->size() > MAX_PLAIN) return std::nullopt;
-  auto out = Deflate::compress(*plain);
+  auto out = deflate_with(*plain, dict);
   if (!out) return std::nullopt;
   const std::size_t n = plain->size();
   out->push_back(static_cast<std::uint8_t>(n & 0xFF));
@@ -28,14 +79,14 @@ std::optional<std::vector<std::uint8_t>> NetSyncWire::pack(const NetValue& chunk
   return out;
 }
 
-std::optional<NetValue> NetSyncWire::unpack(std::span<const std::uint8_t> bytes) {
+std::optional<NetValue> NetSyncWire::unpack(std::span<const std::uint8_t> bytes, Dictionary dict) {
   if (bytes.size() <= TRAILER) return std::nullopt;
   const std::size_t at = bytes.size() - TRAILER;
   const std::size_t n = static_cast<std::size_t>(bytes[at]) | (static_cast<std::size_t>(bytes[at + 1]) << 8) |
                         (static_cast<std::size_t>(bytes[at + 2]) << 16);
   if (n == 0 || n > MAX_PLAIN) return std::nullopt;
-  auto plain = Deflate::inflate(bytes.first(at), n);
-  if (!plain || plain->size() != n) return std::nullopt;
+  auto plain = inflate_exactly(bytes.first(at), n, dict);
+  if (!plain) return std::nullopt;
   auto value = ValueCodec::decode(*plain, limits());
   if (!value || !value->get_record()) return std::nullopt;
   return value;
@@ -53,7 +104,7 @@ NetValue slice(const NetList& entries, std::size_t from, std::size_t count) {
 
 NetSyncWire::Cut NetSyncWire::cut(const NetList& entries, const NetValue& status, const NetValue& pilots,
                                   const NetValue& gone, std::int64_t tick, std::size_t budget,
-                                  std::size_t head_max, std::size_t per_chunk) {
+                                  std::size_t head_max, std::size_t per_chunk, Dictionary dict) {
   Cut out;
   auto make = [&](bool head, std::size_t from, std::size_t count) {
     NetValue c = NetValue::record();
@@ -64,7 +115,7 @@ NetSyncWire::Cut NetSyncWire::cut(const NetList& entries, const NetValue& status
       c.set("p", pilots);
       c.set("g", gone);
     }
-    return pack(c);
+    return pack(c, dict);
   };
   std::size_t at = 0;
   bool head = true;

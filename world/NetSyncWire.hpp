@@ -26,11 +26,15 @@ class NetSyncWire {
   // What a chunk may hold once decoded: far below the codec's general limits.
   static ValueLimits limits();
 
+  // Both sides deflate against the same preset dictionary (none when empty): typical entries, so
+  // that even a chunk's first entry of a kind finds its like.
+  using Dictionary = std::span<const std::uint8_t>;
+
   // Nothing when the record cannot be encoded.
-  static std::optional<std::vector<std::uint8_t>> pack(const NetValue& chunk);
+  static std::optional<std::vector<std::uint8_t>> pack(const NetValue& chunk, Dictionary dict = {});
   // The record of a chunk, or nothing for bytes that are cut, corrupt, inflate to any size but
   // the stated one, or decode to anything but a record.
-  static std::optional<NetValue> unpack(std::span<const std::uint8_t> bytes);
+  static std::optional<NetValue> unpack(std::span<const std::uint8_t> bytes, Dictionary dict = {});
 
   // One snapshot as chunks, head first: the head carries the tick, up to `head_max` entries,
   // the status, the pilots and the gone ids; each tail the tick and up to `per_chunk` entries.
@@ -43,7 +47,7 @@ class NetSyncWire {
   };
   static Cut cut(const NetList& entries, const NetValue& status, const NetValue& pilots, const NetValue& gone,
                  std::int64_t tick, std::size_t budget = MAX_CHUNK, std::size_t head_max = HEAD_MAX,
-                 std::size_t per_chunk = PER_CHUNK);
+                 std::size_t per_chunk = PER_CHUNK, Dictionary dict = {});
 };
 
 }  // namespace zorvat

@@ -40,9 +40,16 @@ TEST(NetSyncWire, ChunkRoundTripsWithTheEncodedSizeInItsLastThreeBytes) {
   EXPECT_EQ(static_cast<std::size_t>((*bytes)[n - 3]) | (static_cast<std::size_t>((*bytes)[n - 2]) << 8) |
                 (static_cast<std::size_t>((*bytes)[n - 1]) << 16),
             plain->size());
-  auto back = NetSync::unpack(*bytes);
+  auto back = NetSyncWire::unpack(*bytes);
   ASSERT_TRUE(back);
   EXPECT_EQ(*back, chunk);
+  // The replicator's own chunks deflate against its dictionary, and come back through it.
+  auto with_dict = NetSyncWire::pack(chunk, NetSync::dictionary());
+  ASSERT_TRUE(with_dict);
+  EXPECT_LT(with_dict->size(), bytes->size());
+  auto again = NetSync::unpack(*with_dict);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(*again, chunk);
 }
 
 std::vector<std::uint8_t> with_trailer(std::vector<std::uint8_t> body, std::size_t stated) {
@@ -77,8 +84,8 @@ TEST(NetSyncWire, UnpackRefusesEveryMalformedChunk) {
       {"not deflate at all", with_trailer(std::vector<std::uint8_t>(40, 0xFF), 40)},
       {"a list, not a record", with_trailer(*Deflate::compress(list_plain), list_plain.size())},
   };
-  for (const Case& c : cases) EXPECT_FALSE(NetSync::unpack(c.bytes)) << c.what;
-  EXPECT_TRUE(NetSync::unpack(with_trailer(good, plain.size()))) << "the same stream, honestly sized";
+  for (const Case& c : cases) EXPECT_FALSE(NetSyncWire::unpack(c.bytes)) << c.what;
+  EXPECT_TRUE(NetSyncWire::unpack(with_trailer(good, plain.size()))) << "the same stream, honestly sized";
 }
 
 // ---- chunk cutting
@@ -125,7 +132,7 @@ TEST(NetSyncWire, CutsBySizeWithinTheHeadAndTailCounts) {
     for (std::size_t i = 0; i < cut.chunks.size(); ++i) {
       EXPECT_LE(cut.chunks[i].size(), NetSyncWire::MAX_CHUNK) << c.what << " chunk " << i;
       EXPECT_LE(cut.counts[i], i == 0 ? NetSyncWire::HEAD_MAX : NetSyncWire::PER_CHUNK) << c.what;
-      auto back = NetSync::unpack(cut.chunks[i]);
+      auto back = NetSyncWire::unpack(cut.chunks[i]);
       ASSERT_TRUE(back) << c.what;
       EXPECT_EQ(back->has("s"), i == 0) << c.what;
       EXPECT_EQ(back->field("t").get_int(0, 100), 9) << c.what << ": every chunk carries its tick";
