@@ -8,6 +8,7 @@
 
 #include "actors/Cache.hpp"
 #include "actors/Enemy.hpp"
+#include "actors/Shell.hpp"
 #include "engine/math/Rng.hpp"
 #include "engine/net/Deflate.hpp"
 #include "engine/net/ValueCodec.hpp"
@@ -319,6 +320,48 @@ TEST_F(NetSyncPair, TheClientSendsItsOwnMechThirtyTimesASecondAndTheHostCopyFoll
   EXPECT_EQ(host->world->pilot_for(2)->net_pos, (Vec2{420, 330}));
 }
 
+TEST_F(NetSyncPair, AClientInputThatDoesNotFitIsIgnoredWhole) {
+  steps(2);
+  Pilot* copy = host->world->pilot_for(2);
+  ASSERT_NE(copy, nullptr);
+  const Vec2 kept = copy->net_pos;
+  auto input = [](NetValue pos, NetValue vel, NetValue aim, NetValue manual, NetValue automatic) {
+    NetValue in = NetValue::record();
+    in.set("pos", std::move(pos));
+    in.set("vel", std::move(vel));
+    in.set("aim", std::move(aim));
+    in.set("manual", std::move(manual));
+    in.set("auto", std::move(automatic));
+    return in;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Vec2 p{640, 480};
+  struct Case {
+    const char* what;
+    NetValue in;
+  };
+  const std::vector<Case> cases = {
+      {"not a record", NetValue(NetList{NetValue(p), NetValue(Vec2{}), NetValue(Vec2{1, 0}), NetValue(true), NetValue(true)})},
+      {"position a number", input(NetValue(3), NetValue(Vec2{}), NetValue(Vec2{1, 0}), NetValue(true), NetValue(true))},
+      {"position not finite", input(NetValue(Vec2{inf, 0}), NetValue(Vec2{}), NetValue(Vec2{1, 0}), NetValue(true), NetValue(true))},
+      {"speed past any dash", input(NetValue(p), NetValue(Vec2{1e7f, 0}), NetValue(Vec2{1, 0}), NetValue(true), NetValue(true))},
+      {"aim far from a unit", input(NetValue(p), NetValue(Vec2{}), NetValue(Vec2{50, 0}), NetValue(true), NetValue(true))},
+      {"fire flag a text", input(NetValue(p), NetValue(Vec2{}), NetValue(Vec2{1, 0}), NetValue("yes"), NetValue(true))},
+      {"auto-aim missing", input(NetValue(p), NetValue(Vec2{}), NetValue(Vec2{1, 0}), NetValue(true), NetValue())},
+  };
+  for (const Case& c : cases) {
+    host->world->net_remote_input(2, c.in);
+    EXPECT_EQ(copy->net_pos, kept) << c.what;
+  }
+  const NetValue good = input(NetValue(p), NetValue(Vec2{10, 0}), NetValue(Vec2{0, 1}), NetValue(true), NetValue(false));
+  host->world->net_remote_input(1, good);
+  EXPECT_EQ(host->world->pilot_for(1)->net_pos, Vec2{}) << "the host's own mech takes no input";
+  host->world->net_remote_input(2, good);
+  EXPECT_EQ(copy->net_pos, p);
+  EXPECT_TRUE(copy->net_manual);
+  EXPECT_FALSE(copy->net_auto);
+}
+
 TEST_F(NetSyncPair, ATailWhoseHeadWasLostStartsItsOwnGlide) {
   for (int i = 0; i < 23; ++i) host->world->spawn_enemy("skitter", {400.0f + 20.0f * static_cast<float>(i), 900}, true);
   steps(4);
@@ -415,6 +458,23 @@ TEST_F(NetSyncPair, AMalformedHeadKeepsThePilotsAndStatusItCannotRead) {
   EXPECT_EQ(client->world->get_director()->alarm, alarm_before);
   EXPECT_EQ(client->world->objective_status(), obj_before);
   EXPECT_EQ(client->world->objective_point(), (Vec2{1, 2})) << "what does fit is still taken";
+}
+
+TEST_F(NetSyncPair, ALandedShellOnTheClientWaitsForTheHostsRemovalInsteadOfComingBack) {
+  steps(2);
+  Shell* shell = host->world->lob_shell({600, 600}, {900, 600});
+  steps(3);
+  const int id = host->sync()->id_of(shell);
+  Node* copy = client->sync()->node(id);
+  ASSERT_NE(copy, nullptr);
+  // The client's copy flies ahead on its own frames and lands before the host's does.
+  static_cast<Shell*>(copy)->_t = static_cast<Shell*>(copy)->_dur;
+  client->tree.step_frame(SceneTree::FIXED_STEP);
+  steps(2);
+  EXPECT_EQ(client->sync()->node(id), copy) << "the same puppet, not a fresh one";
+  EXPECT_FALSE(static_cast<CanvasItem*>(copy)->visible);
+  for (int i = 0; i < 120 && client->sync()->node(id); ++i) steps(1);
+  EXPECT_EQ(client->sync()->node(id), nullptr) << "gone with the host's";
 }
 
 TEST_F(NetSyncPair, AfterTheMissionIsFinishedSnapshotsAreIgnored) {
