@@ -164,8 +164,8 @@ BENCHMARK(BM_ApplySnapshot)->Arg(0)->Arg(25)->Arg(120)->Unit(benchmark::kMicrose
 int main(int argc, char** argv) {
   for (int actors : {0, 25, 120}) {
     const Figures f = measure(actors, 4.0);
-    std::printf("coop %d actors: median %.1f KB/s, max chunk %zu B (median snapshot %.0f B)\n", actors, f.median_kbs,
-                f.max_chunk, f.median_bytes);
+    std::printf("coop %d actors: median %.1f KB/s, max chunk %zu B\n", actors, f.median_kbs, f.max_chunk);
+    std::printf("  median snapshot %.0f B a client, 20 a second\n", f.median_bytes);
   }
   std::fflush(stdout);
   benchmark::Initialize(&argc, argv);
