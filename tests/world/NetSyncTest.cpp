@@ -9,6 +9,7 @@
 #include "actors/Cache.hpp"
 #include "actors/Enemy.hpp"
 #include "actors/Shell.hpp"
+#include "core/Net.hpp"
 #include "engine/math/Rng.hpp"
 #include "engine/net/Deflate.hpp"
 #include "engine/net/ValueCodec.hpp"
@@ -483,6 +484,33 @@ TEST_F(NetSyncPair, AfterTheMissionIsFinishedSnapshotsAreIgnored) {
   client->world->finished = true;
   steps(4);
   EXPECT_EQ(client->sync()->node(host->sync()->id_of(e)), nullptr);
+}
+
+// A mission that leaves the tree after the next one registered must not unhook the next one.
+TEST(NetSyncWorld, AMissionRegistersWithNetAndALeavingOneUnhooksOnlyItself) {
+  SceneTree tree;
+  Game* game = tree.root()->add_child(std::make_unique<Game>(std::make_unique<NullWebBridge>(), ""));
+  Net* net = tree.root()->add_child(std::make_unique<Net>());
+  auto mission = [&] {
+    auto w = std::make_unique<World>();
+    w->game = game;
+    w->net_mode = World::NET_HOST;
+    w->net_players = {1, 2};
+    w->setup("earth_01", 1, Json::object());
+    return tree.root()->add_child(std::move(w));
+  };
+  World* first = mission();
+  EXPECT_EQ(net->world_node(), first);
+  ASSERT_NE(first->sync.get(), nullptr);
+  EXPECT_EQ(first->sync->get_name(), "NetSync");
+  first->queue_free();  // as the router swaps screens: the old one goes at the end of the frame
+  World* second = mission();
+  EXPECT_EQ(net->world_node(), second);
+  tree.step_frame(SceneTree::FIXED_STEP);
+  EXPECT_EQ(net->world_node(), second) << "the first one's leaving kept the second";
+  EXPECT_TRUE(net->has_world());
+  tree.root()->remove_child(second);
+  EXPECT_FALSE(net->has_world());
 }
 
 }  // namespace
