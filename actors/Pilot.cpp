@@ -793,3 +793,46 @@ void Pilot::_emp_blast() {
 }
 
 }  // namespace zorvat
+
+// --- co-op ---
+
+namespace zorvat {
+
+namespace {
+constexpr float NET_POS_MAX = 1.0e6f;
+constexpr float NET_VEL_MAX = 1.0e5f;
+constexpr float NET_AIM_MAX = 2.0f;
+}  // namespace
+
+NetValue Pilot::net_input_state() const {
+  const bool own_auto = !world || !world->game || world->game->data.get_bool("auto_aim", true);
+  NetValue in = NetValue::record();
+  in.set("pos", NetValue(position));
+  in.set("vel", NetValue(velocity));
+  in.set("aim", NetValue(aim_dir));
+  in.set("manual", NetValue(_net_manual_now));
+  in.set("auto", NetValue(own_auto));
+  return in;
+}
+
+bool Pilot::net_apply_input(const NetValue& input) {
+  const auto pos = input.field("pos").get_vector(NET_POS_MAX);
+  const auto vel = input.field("vel").get_vector(NET_VEL_MAX);
+  const auto aim = input.field("aim").get_vector(NET_AIM_MAX);
+  const auto manual = input.field("manual").get_bool();
+  const auto automatic = input.field("auto").get_bool();
+  if (!pos || !vel || !aim || !manual || !automatic) return false;
+  net_pos = *pos;
+  net_vel = *vel;
+  net_aim = *aim;
+  net_manual = *manual;
+  net_auto = *automatic;
+  return true;
+}
+
+void Pilot::net_visual() {
+  if (net_role == ROLE_PUPPET || dead) pose(NET_POSE_STEP);
+  queue_redraw();
+}
+
+}  // namespace zorvat

@@ -11,6 +11,7 @@
 #include "data/Json.hpp"
 #include "data/MeleeDef.hpp"
 #include "engine/core/Handle.hpp"
+#include "engine/net/NetValue.hpp"
 #include "engine/physics/CircleBody.hpp"
 
 namespace zorvat {
@@ -349,6 +350,16 @@ class Pilot : public EnemyTarget {
   MechPart* legs_part() const;
   MechPart* torso_part() const;
   std::vector<MechPart*> layer_parts() const;
+
+  // Co-op. A client's own mech reports its position, velocity, aim, whether this step's aim and
+  // fire were by hand, and the auto-aim setting; the host's copy takes a report only when every
+  // value has its type and is finite and in range.
+  static constexpr float NET_POSE_STEP = 1.0f / 20.0f;
+  NetValue net_input_state() const;
+  bool net_apply_input(const NetValue& input);
+  // After each applied snapshot on a client: a puppet's or a downed mech's pose moves on by one
+  // snapshot's time, and it redraws.
+  void net_visual();
 
   // The move input of this step: the four move actions or the touch stick, at most length 1.
   Vec2 move_input() const;

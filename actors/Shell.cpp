@@ -28,8 +28,13 @@ void Shell::process(double dt) {
 
 void Shell::_land() {
   _landed = true;
+  if (world && world->net_mode == ActorWorld::NET_CLIENT) {
+    // A co-op copy waits to be removed with the host's, so the next snapshot does not bring it back.
+    visible = false;
+    return;
+  }
   queue_free();
-  if (!world || world->net_mode == ActorWorld::NET_CLIENT) return;
+  if (!world) return;
   for (EnemyTarget* p : ShotRules::living_pilots(*world))
     if (_to.distance_to(p->position) <= RADIUS + p->radius) p->hurt(DAMAGE, _to, "mortar");
   for (EnemyTarget* s : world->following_survivors())

@@ -93,6 +93,7 @@ class Net : public Node {
   void set_world(Node* node, NetWorld* hooks);
   void clear_world();
   bool has_world() const { return _world_node.get() != nullptr && _world != nullptr; }
+  Node* world_node() const { return _world_node.get(); }
 
   // ---- sending
   void send_snapshot(std::span<const std::uint8_t> bytes);

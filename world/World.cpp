@@ -20,6 +20,7 @@
 #include "data/LoadoutRecord.hpp"
 #include "data/Maps.hpp"
 #include "data/Threat.hpp"
+#include "core/Net.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputEventGamepadButton.hpp"
@@ -31,6 +32,7 @@
 #include "world/Decals.hpp"
 #include "world/Director.hpp"
 #include "world/MapView.hpp"
+#include "world/NetSync.hpp"
 #include "world/Tutorial.hpp"
 
 namespace zorvat {
@@ -94,6 +96,7 @@ void World::enter_tree() {
 
 void World::exit_tree() {
   // The pilot list outlives the mission in the game; its handles read null once we are freed.
+  if (Net* n = net(); n && n->world_node() == this) n->clear_world();
 }
 
 void World::_build() {
@@ -122,7 +125,7 @@ void World::_build() {
     _start_chips();
   }
   _add_director();
-  // In co-op the replicator is added here.
+  if (net_mode != SOLO) _add_sync();
   _add_camera();
   _add_ambient();
   if (add_hud) hud = add_hud(*this);
@@ -347,9 +350,57 @@ void World::_spawn_coop_pilots(Vec2 center, bool host) {
     if (!p) continue;
     p->peer_id = net_players[i];
     if (host) p->net_role = p->peer_id == 1 ? Pilot::ROLE_LOCAL : Pilot::ROLE_REMOTE;
-    // On a client the roles (own and puppets) are set by the co-op code, which knows this peer.
+  }
+  if (!host) _set_client_roles();
+}
+
+void World::_set_client_roles() {
+  const int me = my_peer();
+  for (Pilot* p : pilots()) {
+    p->net_role = p->peer_id == me ? Pilot::ROLE_OWN : Pilot::ROLE_PUPPET;
+    // Another player's mech moves only by snapshot.
+    if (p->net_role == Pilot::ROLE_PUPPET) p->set_physics_process(false);
   }
 }
+
+// --- co-op ---
+
+Net* World::net() const {
+  SceneTree* t = tree();
+  return t && t->root() ? dynamic_cast<Net*>(t->root()->find_child("Net")) : nullptr;
+}
+
+int World::my_peer() const {
+  if (net_me != 0) return net_me;
+  Net* n = net();
+  return n ? n->my_id() : 1;
+}
+
+void World::_add_sync() {
+  if (Node* old = find_child("NetSync")) remove_child(old);
+  NetSync* s = add_child(std::make_unique<NetSync>());
+  s->setup(*this, net_mode == NET_HOST);
+  sync = s;
+  if (Net* n = net()) n->set_world(this, this);
+}
+
+void World::net_apply_packet(std::span<const std::uint8_t> bytes) {
+  if (finished || net_mode != NET_CLIENT || !sync) return;
+  if (auto chunk = NetSync::unpack(bytes)) sync->apply(*chunk);
+}
+
+void World::net_remote_input(int peer, const NetValue& input) {
+  if (finished || net_mode != NET_HOST) return;
+  Pilot* p = pilot_for(peer);
+  if (p && p->net_role == Pilot::ROLE_REMOTE) p->net_apply_input(input);
+}
+
+// The acts, events, effects and departures of co-op play arrive here; their handling comes with
+// the message set.
+void World::net_fx(const std::string&, const NetList&) {}
+void World::net_event(const std::string&, const NetList&) {}
+void World::net_remote_act(int, const std::string&, const NetList&) {}
+void World::on_peer_left(int) {}
 
 void World::_add_camera() {
   Pilot* p = local_pilot();

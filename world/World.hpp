@@ -12,6 +12,7 @@
 #include "actors/Pilot.hpp"
 #include "core/Game.hpp"
 #include "core/MissionSetup.hpp"
+#include "core/NetWorld.hpp"
 #include "core/Palette.hpp"
 #include "data/Json.hpp"
 #include "data/MapDef.hpp"
@@ -36,6 +37,8 @@ class Dropship;
 class Enemy;
 class Evac;
 class MissionTask;
+class Net;
+class NetSync;
 class Relay;
 class Secret;
 class SideMark;
@@ -50,7 +53,7 @@ struct MissionWords {
 
 // The root of one mission and the facade its actors talk to. The router sets its fields and
 // calls setup; the mission builds when the world enters the tree.
-class World : public ActorWorld {
+class World : public ActorWorld, public NetWorld {
  public:
   static_assert(SOLO == MissionSetup::SOLO && NET_HOST == MissionSetup::NET_HOST &&
                 NET_CLIENT == MissionSetup::NET_CLIENT);
@@ -89,6 +92,8 @@ class World : public ActorWorld {
   bool daily = false;
   std::int64_t net_seed = 0;
   std::vector<int> net_players;
+  // This machine's peer id in co-op; Net's when 0.
+  int net_me = 0;
 
   // Stores the map, the threat clamped to 1-10 and a copy of the loadout with its mech chips,
   // seeds the two mission generators and builds the grid, walls and map drawing.
@@ -334,6 +339,21 @@ class World : public ActorWorld {
   std::function<Node*(World&)> add_hud;
   Handle<Node> hud;
 
+  // --- co-op (World.cpp) ---
+  // The replicator of a co-op mission, host or client.
+  Handle<NetSync> sync;
+  // What Net hands a running co-op mission. A snapshot chunk is applied on a client until the
+  // mission is finished; a client's input reaches the host's copy of its mech.
+  void net_apply_packet(std::span<const std::uint8_t> bytes) override;
+  void net_remote_input(int peer, const NetValue& input) override;
+  void net_fx(const std::string& name, const NetList& args) override;
+  void net_event(const std::string& name, const NetList& args) override;
+  void net_remote_act(int peer, const std::string& name, const NetList& args) override;
+  void on_peer_left(int peer) override;
+  // The co-op service of this program, when it has one.
+  Net* net() const;
+  int my_peer() const;
+
   // --- hooks of the mission overlays (World.cpp) ---
   // The overlays that shield the local pilot in co-op while open, one bit each: it stays
   // immune (on a client: keeps telling the host it is "picking") until the last one closes.
@@ -407,6 +427,8 @@ class World : public ActorWorld {
   void _spawn_coop_pilots(Vec2 center, bool host);
   void _add_camera();
   void _add_director();
+  void _add_sync();
+  void _set_client_roles();
   // Says a one-off coaching line unless this profile has heard it; true when it was said.
   bool _tip_once(std::string_view key, const std::string& line);
   void _refill_grenades(const Enemy& enemy);

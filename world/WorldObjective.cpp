@@ -21,6 +21,8 @@
 #include "world/Tutorial.hpp"
 #include "world/World.hpp"
 
+#include "world/NetSync.hpp"
+
 namespace zorvat {
 
 namespace {
@@ -247,6 +249,10 @@ bool World::objective_busy() const {
 }
 
 Vec2 World::objective_point() const {
+  if (net_mode == NET_CLIENT) {
+    auto pt = sync ? sync->status().field("pt").get_vector(1.0e6f) : std::nullopt;
+    return pt.value_or(Vec2{});
+  }
   const Vec2 zone = evac ? evac->position : _find_char('E');
   if (tutorial && !extracting) return tutorial->target;
   if (mission_type == "hunt" && !extracting) {
@@ -260,6 +266,16 @@ Vec2 World::objective_point() const {
 }
 
 Json World::objective_status() const {
+  if (net_mode == NET_CLIENT) {
+    // The host's record, each field already checked on arrival; a waiting one until it comes.
+    const NetSync* ns = sync.get();
+    if (!ns || !ns->status().field("obj").get_record())
+      return status("CO-OP", "Joining...", 0.0, "WAITING FOR THE HOST", Palette::CYAN);
+    const NetValue& o = ns->status().field("obj");
+    return status(std::string(o.field("title").get_text(256).value_or("")),
+                  std::string(o.field("detail").get_text(256).value_or("")), o.field("progress").get_real(0, 1).value_or(0),
+                  std::string(o.field("line").get_text(256).value_or("")), o.field("color").get_color().value_or(Palette::AMBER));
+  }
   const MissionWords w = words();
   if (tutorial && !extracting) {
     const int n = static_cast<int>(Tutorial::STEPS.size());
