@@ -234,7 +234,7 @@ void open_touch(Main& m, const std::string& k) {
 }
 // The left thumb walking the mech past the ring toward the swarm, the right thumb aiming
 // without firing, and a finger dragging the call-in onto the swarm as the mech arrives.
-void then_touch(Node* n, Game&, const std::string&) {
+void then_touch(Node* n, Game& game, const std::string&) {
   World* w = FightScript::find_world(n);
   if (w) to_lesson(*w, 6, {-560.0f, 0.0f});
   auto* hud = w ? dynamic_cast<Hud*>(w->hud.get()) : nullptr;
@@ -245,7 +245,10 @@ void then_touch(Node* n, Game&, const std::string&) {
   pad->finger_drag(0, {320.0f, s.y - 170.0f});
   pad->finger_down(1, {s.x * 0.62f, s.y * 0.55f});
   pad->finger_drag(1, {s.x * 0.62f + 20.0f, s.y * 0.55f - 12.0f});
-  const Vec2 call = TouchPad::call_spot(s, 0);
+  // The call-in button where the pad draws it at this scale.
+  Vec2 call = TouchPad::call_spot(s, 0);
+  for (const TouchButton& b : TouchPad::buttons(s, TouchPad::button_scale(&game), w->local_pilot()))
+    if (b.action == "call1") call = b.c;
   pad->finger_down(2, call);
   pad->finger_drag(2, call + Vec2{72.0f, 0.0f});
 }
@@ -523,7 +526,12 @@ int Shot::run(const std::vector<std::string>& args) {
     return 1;
   }
   loop.renderer()->clear_color = Palette::BG;
+  // The one the game's nodes read, so the touch pad's presses reach the mech.
   Input input;
+  Input::set_current(&input);
+  struct ResetInput {
+    ~ResetInput() { Input::reset_current(); }
+  } reset_input;
   tree.root()->make_child<InputStepper>(input);
   auto* gui = tree.root()->make_child<Gui>();
   gui->set_input(&input);
