@@ -8,6 +8,7 @@
 #include "engine/io/PngWriter.hpp"
 #include "engine/render/Camera2D.hpp"
 #include "engine/render/CanvasItem.hpp"
+#include "engine/render/SoftRaster.hpp"
 #include "engine/render/Texture.hpp"
 
 namespace zorvat {
@@ -485,7 +486,14 @@ void Renderer::_flush() {
       _stats.pixels_filled += clipped_area({a.x, a.y}, {b.x, b.y}, {c.x, c.y}, area);
     }
   }
-  if (_index_count > 0 && !_batch_texture) {
+  if (_index_count > 0 && !_batch_texture && _draws_itself()) {
+    // Plain shapes in memory: fill them here, after what SDL holds queued.
+    SDL_RenderFlush(_renderer);
+    const SDL_Rect whole{0, 0, _surface->w, _surface->h};
+    SoftRaster::fill(_surface, _clipped ? _clip_now : whole, _vertices.data(), _indices.data(), _index_count);
+    ++_stats.geometry_calls;
+    _stats.vertices += _vertex_count;
+  } else if (_index_count > 0 && !_batch_texture) {
     SDL_SetRenderDrawBlendMode(_renderer, _batch_blend);
     SDL_RenderGeometry(_renderer, nullptr, _vertices.data(), _vertex_count, _indices.data(), _index_count);
     ++_stats.geometry_calls;
@@ -506,6 +514,10 @@ void Renderer::_flush() {
   _vertex_count = 0;
   _index_count = 0;
   _batch_open = false;
+}
+
+bool Renderer::_draws_itself() const {
+  return fill_in_memory && _batch_blend == SDL_BLENDMODE_BLEND && !_making_square && SoftRaster::supports(_surface);
 }
 
 void Renderer::present() {
