@@ -85,7 +85,12 @@ double Renderer::Stats::screens_filled() const {
 
 Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface) : _renderer(renderer), _surface(surface) {
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-  Texture::set_device(_renderer);
+  // Into memory (ARGB), pictures are ARGB too and squares RGBA; elsewhere the other way round.
+  // Either way SDL copies a picture into a square and a square into the frame with the same
+  // blitters, and so the same rounding, as the picture straight into the frame.
+  const bool argb = _surface && _surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+  _square_format = argb ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888;
+  Texture::set_device(_renderer, argb ? Texture::Layout::ARGB : Texture::Layout::RGBA);
   // Added shapes go through a white pixel: the software renderer ignores ADD on untextured quads.
   const std::uint8_t white[4] = {255, 255, 255, 255};
   _white_add = Texture::from_pixels(white, 1, 1);
@@ -113,7 +118,8 @@ std::unique_ptr<Renderer> Renderer::create(SDL_Window* window, bool software, bo
 }
 
 std::unique_ptr<Renderer> Renderer::create_offscreen(int width, int height, std::string* error) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  // ARGB: SDL has ready-made blitters for it, where copies onto RGBA take its slow general one.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) {
     set_error(error);
     return nullptr;
@@ -295,7 +301,7 @@ bool Renderer::_draw_group(std::size_t first, std::size_t end, const Transform2D
 // frame but for the fraction of a pixel that placing the square rounds away.
 bool Renderer::_make_square(Square& square, std::size_t first, std::size_t end, const Transform2D& view,
                             Vec2 origin) {
-  square.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, SQUARE, SQUARE);
+  square.texture = SDL_CreateTexture(_renderer, _square_format, SDL_TEXTUREACCESS_TARGET, SQUARE, SQUARE);
   if (!square.texture) return false;
   SDL_SetTextureBlendMode(square.texture, SDL_BLENDMODE_BLEND);
   if (SDL_SetRenderTarget(_renderer, square.texture) != 0) {

@@ -122,6 +122,7 @@ class Renderer {
 
   SDL_Renderer* _renderer = nullptr;
   SDL_Surface* _surface = nullptr;  // the offscreen target, owned
+  Uint32 _square_format = SDL_PIXELFORMAT_ARGB8888;
   std::shared_ptr<Texture> _white_add;  // added shapes; its own texture, so no mode switch flushes
   DrawList _list;
   Stats _stats;

@@ -26,9 +26,13 @@ bool top_left(Point a, Point b, bool clockwise) {
   return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
-std::uint32_t pack(SDL_Color c) {
-  return static_cast<std::uint32_t>(c.r) | static_cast<std::uint32_t>(c.g) << 8 |
-         static_cast<std::uint32_t>(c.b) << 16 | static_cast<std::uint32_t>(c.a) << 24;
+// Where red, green and blue sit in the target's pixels; alpha is always the top byte.
+struct Layout {
+  int r, g, b;
+};
+
+std::uint32_t pack(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a, Layout at) {
+  return r << at.r | g << at.g | b << at.b | a << 24;
 }
 
 // Source over destination with the source's alpha, rounded as SDL's blended fill rounds: each
@@ -41,15 +45,18 @@ inline std::uint32_t over(std::uint32_t pre, std::uint32_t keep, std::uint32_t d
          ((pre >> 24) + (((d >> 24) * keep) >> 8)) << 24;
 }
 
-std::uint32_t share(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
-  return (r * a >> 8) | (g * a >> 8) << 8 | (b * a >> 8) << 16 | (255u * a >> 8) << 24;
+// Each colour byte of a packed pixel times its alpha, and the alpha byte as if full.
+std::uint32_t share(std::uint32_t s) {
+  const std::uint32_t a = s >> 24;
+  return ((s & 0xffu) * a >> 8) | ((s >> 8 & 0xffu) * a >> 8) << 8 | ((s >> 16 & 0xffu) * a >> 8) << 16 |
+         (255u * a >> 8) << 24;
 }
 
 inline std::uint32_t blend(std::uint32_t s, std::uint32_t d) {
   const std::uint32_t alpha = s >> 24;
   if (alpha == 0) return d;
   if (alpha == 255) return s;
-  return over(share(s & 0xffu, s >> 8 & 0xffu, s >> 16 & 0xffu, alpha), 255u - alpha, d);
+  return over(share(s), 255u - alpha, d);
 }
 
 // The first x >= 0 where `w + step * x >= 0` holds, and the last, as a half-open range
@@ -76,7 +83,7 @@ void edge_span(std::int64_t w, std::int64_t step, int width, int& lo, int& hi) {
   }
 }
 
-void triangle(SDL_Surface* target, const SDL_Rect& clip, const SDL_Vertex& v0, const SDL_Vertex& v1,
+void triangle(SDL_Surface* target, Layout at, const SDL_Rect& clip, const SDL_Vertex& v0, const SDL_Vertex& v1,
               const SDL_Vertex& v2) {
   const Point d0 = snap(v0.position), d1 = snap(v1.position), d2 = snap(v2.position);
   std::int64_t area = cross(d0, d1, d2.x, d2.y);
@@ -109,9 +116,9 @@ void triangle(SDL_Surface* target, const SDL_Rect& clip, const SDL_Vertex& v0, c
   const SDL_Color c0 = v0.color, c1 = v1.color, c2 = v2.color;
   const bool uniform = c0.r == c1.r && c0.g == c1.g && c0.b == c1.b && c0.a == c1.a && c1.r == c2.r &&
                        c1.g == c2.g && c1.b == c2.b && c1.a == c2.a;
-  const std::uint32_t flat = pack(c0);
+  const std::uint32_t flat = pack(c0.r, c0.g, c0.b, c0.a, at);
   if (uniform && c0.a == 0) return;
-  const std::uint32_t flat_share = share(c0.r, c0.g, c0.b, c0.a), flat_keep = 255u - c0.a;
+  const std::uint32_t flat_share = share(flat), flat_keep = 255u - c0.a;
 
   auto* base = static_cast<std::uint8_t*>(target->pixels);
   for (int y = 0; y < box.h; ++y, w0 += row0, w1 += row1, w2 += row2) {
@@ -134,8 +141,8 @@ void triangle(SDL_Surface* target, const SDL_Rect& clip, const SDL_Vertex& v0, c
       auto mix = [&](int k0, int k1, int k2) {
         return static_cast<std::uint32_t>((a0 * k0 + a1 * k1 + a2 * k2) / area);
       };
-      const std::uint32_t s = mix(c0.r, c1.r, c2.r) | mix(c0.g, c1.g, c2.g) << 8 | mix(c0.b, c1.b, c2.b) << 16 |
-                              mix(c0.a, c1.a, c2.a) << 24;
+      const std::uint32_t s =
+          pack(mix(c0.r, c1.r, c2.r), mix(c0.g, c1.g, c2.g), mix(c0.b, c1.b, c2.b), mix(c0.a, c1.a, c2.a), at);
       row[x] = blend(s, row[x]);
     }
   }
@@ -185,20 +192,21 @@ bool as_rectangle(const SDL_Vertex* v, const int* prev, const int* cur, SDL_FRec
 inline std::uint32_t div255(std::uint32_t v) { return v / 255u; }
 
 // SDL's blended rectangle: whole-pixel corner and size (at least one), its own rounding.
-void rectangle(SDL_Surface* target, const SDL_Rect& clip, const SDL_FRect& f, SDL_Color c) {
+void rectangle(SDL_Surface* target, Layout at, const SDL_Rect& clip, const SDL_FRect& f, SDL_Color c) {
   SDL_Rect r{static_cast<int>(f.x), static_cast<int>(f.y), std::max(static_cast<int>(f.w), 1),
              std::max(static_cast<int>(f.h), 1)};
   const SDL_Rect whole{0, 0, target->w, target->h};
   if (!SDL_IntersectRect(&r, &whole, &r) || !SDL_IntersectRect(&r, &clip, &r)) return;
   const std::uint32_t a = c.a, keep = 255u - a;
-  const std::uint32_t pr = div255(c.r * a), pg = div255(c.g * a), pb = div255(c.b * a);
+  const std::uint32_t pre = pack(div255(c.r * a), div255(c.g * a), div255(c.b * a), a, at);
   auto* base = static_cast<std::uint8_t*>(target->pixels);
   for (int y = r.y; y < r.y + r.h; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * target->pitch);
     for (int x = r.x; x < r.x + r.w; ++x) {
       const std::uint32_t d = row[x];
-      row[x] = (div255(keep * (d & 0xffu)) + pr) | (div255(keep * (d >> 8 & 0xffu)) + pg) << 8 |
-               (div255(keep * (d >> 16 & 0xffu)) + pb) << 16 | (div255(keep * (d >> 24)) + a) << 24;
+      row[x] = (div255(keep * (d & 0xffu)) + (pre & 0xffu)) |
+               (div255(keep * (d >> 8 & 0xffu)) + (pre >> 8 & 0xffu)) << 8 |
+               (div255(keep * (d >> 16 & 0xffu)) + (pre >> 16 & 0xffu)) << 16 | (div255(keep * (d >> 24)) + a) << 24;
     }
   }
 }
@@ -206,25 +214,28 @@ void rectangle(SDL_Surface* target, const SDL_Rect& clip, const SDL_FRect& f, SD
 }  // namespace
 
 bool SoftRaster::supports(const SDL_Surface* target) {
-  return target && target->pixels && target->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(target);
+  if (!target || !target->pixels || SDL_MUSTLOCK(target)) return false;
+  const Uint32 f = target->format->format;
+  return f == SDL_PIXELFORMAT_RGBA32 || f == SDL_PIXELFORMAT_ARGB8888;
 }
 
 void SoftRaster::fill(SDL_Surface* target, const SDL_Rect& clip, const SDL_Vertex* vertices, const int* indices,
                       int index_count) {
+  const Layout at{target->format->Rshift, target->format->Gshift, target->format->Bshift};
   // A triangle waits for the next one, which may make a rectangle of it.
   const int* pending = nullptr;
   for (int i = 0; i + 2 < index_count; i += 3) {
     const int* cur = indices + i;
     SDL_FRect rect;
     if (pending && as_rectangle(vertices, pending, cur, rect)) {
-      rectangle(target, clip, rect, vertices[cur[0]].color);
+      rectangle(target, at, clip, rect, vertices[cur[0]].color);
       pending = nullptr;
       continue;
     }
-    if (pending) triangle(target, clip, vertices[pending[0]], vertices[pending[1]], vertices[pending[2]]);
+    if (pending) triangle(target, at, clip, vertices[pending[0]], vertices[pending[1]], vertices[pending[2]]);
     pending = cur;
   }
-  if (pending) triangle(target, clip, vertices[pending[0]], vertices[pending[1]], vertices[pending[2]]);
+  if (pending) triangle(target, at, clip, vertices[pending[0]], vertices[pending[1]], vertices[pending[2]]);
 }
 
 }  // namespace zorvat

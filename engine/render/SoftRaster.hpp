@@ -10,7 +10,7 @@ namespace zorvat {
 // axis-aligned single-colour quad as SDL would, as a blended rectangle.
 class SoftRaster {
  public:
-  // True when `target` is a surface this can draw into: RGBA32 pixels in memory.
+  // True when `target` is a surface this can draw into: RGBA32 or ARGB8888 pixels in memory.
   static bool supports(const SDL_Surface* target);
   // Blends the triangles `indices` (three per triangle) over `target` inside `clip`, in order.
   static void fill(SDL_Surface* target, const SDL_Rect& clip, const SDL_Vertex* vertices, const int* indices,

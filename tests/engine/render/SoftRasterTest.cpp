@@ -19,11 +19,14 @@ constexpr int H = 64;
 // Two surfaces with the same patterned background: one drawn by SDL's software renderer, one
 // by SoftRaster, so every case compares the two fills pixel for pixel.
 struct Pair {
-  SDL_Surface* sdl_side = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdl_side);
+  SDL_Surface* sdl_side;
+  SDL_Surface* ours;
+  SDL_Renderer* renderer;
 
-  explicit Pair(std::uint32_t seed) {
+  explicit Pair(std::uint32_t seed, Uint32 format = SDL_PIXELFORMAT_RGBA32)
+      : sdl_side(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, format)),
+        ours(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, format)),
+        renderer(SDL_CreateSoftwareRenderer(sdl_side)) {
     Rng rng(seed);
     auto* a = static_cast<std::uint32_t*>(sdl_side->pixels);
     for (int i = 0; i < W * H; ++i) {
@@ -67,6 +70,9 @@ struct Pair {
 };
 
 SDL_Vertex vert(float x, float y, SDL_Color c) { return {{x, y}, c, {0.5f, 0.5f}}; }
+
+// Both memory layouts the renderer may draw into.
+const Uint32 FORMATS[] = {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888};
 
 struct Shape {
   const char* name;
@@ -129,11 +135,12 @@ TEST(SoftRaster, FillsShapesAsSdlDoes) {
        {vert(5, 5, {255, 0, 0, 255}), vert(90, 20, {0, 255, 0, 100}), vert(30, 60, {0, 0, 255, 10})},
        {0, 1, 2}},
   };
-  for (const Shape& s : shapes) {
-    Pair p(7);
-    p.draw(s.vertices, s.indices);
-    EXPECT_EQ(p.first_difference(), "") << s.name;
-  }
+  for (Uint32 format : FORMATS)
+    for (const Shape& s : shapes) {
+      Pair p(7, format);
+      p.draw(s.vertices, s.indices);
+      EXPECT_EQ(p.first_difference(), "") << s.name << " in " << SDL_GetPixelFormatName(format);
+    }
 }
 
 // Every way two triangles can share two corners of a rectangle, in every vertex order: SDL
@@ -160,19 +167,31 @@ TEST(SoftRaster, PairsOverARectangleAsSdlDoes) {
       }
 }
 
+TEST(SoftRaster, DrawsOnlyIntoMemoryLayoutsItKnows) {
+  SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 24, SDL_PIXELFORMAT_RGB24);
+  SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+  EXPECT_FALSE(SoftRaster::supports(nullptr));
+  EXPECT_FALSE(SoftRaster::supports(rgb));
+  EXPECT_TRUE(SoftRaster::supports(argb));
+  SDL_FreeSurface(rgb);
+  SDL_FreeSurface(argb);
+}
+
 TEST(SoftRaster, KeepsInsideTheClip) {
   const SDL_Color c{90, 160, 250, 170};
   const SDL_Rect clip{17, 9, 40, 30};
-  Pair p(3);
-  p.draw({vert(-5, -5, c), vert(100, 10, c), vert(30, 70, c)}, {0, 1, 2}, &clip);
-  p.draw({vert(5, 5, c), vert(90, 5, c), vert(90, 60, c), vert(5, 60, c)}, {0, 1, 2, 0, 2, 3}, &clip);
-  EXPECT_EQ(p.first_difference(), "");
+  for (Uint32 format : FORMATS) {
+    Pair p(3, format);
+    p.draw({vert(-5, -5, c), vert(100, 10, c), vert(30, 70, c)}, {0, 1, 2}, &clip);
+    p.draw({vert(5, 5, c), vert(90, 5, c), vert(90, 60, c), vert(5, 60, c)}, {0, 1, 2, 0, 2, 3}, &clip);
+    EXPECT_EQ(p.first_difference(), "") << SDL_GetPixelFormatName(format);
+  }
 }
 
 TEST(SoftRaster, MatchesSdlOnSeededTriangles) {
   Rng rng(12345);
   for (int round = 0; round < 200; ++round) {
-    Pair p(static_cast<std::uint32_t>(round));
+    Pair p(static_cast<std::uint32_t>(round), FORMATS[round % 3 == 0 ? 1 : 0]);
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
     const bool uniform = round % 2 == 0;
