@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zorvat {
 
@@ -57,6 +60,24 @@ inline std::uint32_t blend(std::uint32_t s, std::uint32_t d) {
   if (alpha == 0) return d;
   if (alpha == 255) return s;
   return over(share(s), 255u - alpha, d);
+}
+
+// One colour over a run of pixels; four at a time where SSE2 is there, the same sums.
+void over_span(std::uint32_t* px, int count, std::uint32_t pre, std::uint32_t keep) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i k = _mm_set1_epi16(static_cast<short>(keep));
+  const __m128i p = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(pre)), zero);
+  for (; x + 4 <= count; x += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + x));
+    // Each byte times keep fits in 16 bits; shifted down, plus the source's share.
+    const __m128i lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), k), 8), p);
+    const __m128i hi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), k), 8), p);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(px + x), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; x < count; ++x) px[x] = over(pre, keep, px[x]);
 }
 
 // The first x >= 0 where `w + step * x >= 0` holds, and the last, as a half-open range
@@ -132,7 +153,7 @@ void triangle(SDL_Surface* target, Layout at, const SDL_Rect& clip, const SDL_Ve
       if (c0.a == 255) {
         std::fill(row + lo, row + hi, flat);
       } else {
-        for (int x = lo; x < hi; ++x) row[x] = over(flat_share, flat_keep, row[x]);
+        over_span(row + lo, hi - lo, flat_share, flat_keep);
       }
       continue;
     }
