@@ -38,10 +38,13 @@ std::uint64_t mix_entry(std::uint64_t h, const DrawList::Entry& e) {
 
 // The area of a triangle inside a rectangle: the triangle cut against each edge in turn.
 double clipped_area(Vec2 a, Vec2 b, Vec2 c, const Rect2& r) {
+  const Vec2 lo = r.position, hi = r.end();
+  const bool inside = std::min({a.x, b.x, c.x}) >= lo.x && std::max({a.x, b.x, c.x}) <= hi.x &&
+                      std::min({a.y, b.y, c.y}) >= lo.y && std::max({a.y, b.y, c.y}) <= hi.y;
+  if (inside) return std::abs(static_cast<double>((b - a).cross(c - a))) * 0.5;  // most triangles
   Vec2 buf[2][9];
   int n = 3;
   buf[0][0] = a, buf[0][1] = b, buf[0][2] = c;
-  const Vec2 lo = r.position, hi = r.end();
   for (int edge = 0; edge < 4 && n > 0; ++edge) {
     const Vec2* in = buf[edge % 2];
     Vec2* out = buf[(edge + 1) % 2];
