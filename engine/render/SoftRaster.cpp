@@ -76,6 +76,12 @@ void over_span(std::uint32_t* px, int count, std::uint32_t pre, std::uint32_t ke
     const __m128i hi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), k), 8), p);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(px + x), _mm_packus_epi16(lo, hi));
   }
+  if (x + 2 <= count) {  // most spans are short: two more at once before the last one
+    const __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(px + x));
+    const __m128i lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), k), 8), p);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(px + x), _mm_packus_epi16(lo, lo));
+    x += 2;
+  }
 #endif
   for (; x < count; ++x) px[x] = over(pre, keep, px[x]);
 }
