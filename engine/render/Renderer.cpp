@@ -8,6 +8,7 @@
 #include "engine/io/PngWriter.hpp"
 #include "engine/render/Camera2D.hpp"
 #include "engine/render/CanvasItem.hpp"
+#include "engine/render/SoftRaster.hpp"
 #include "engine/render/Texture.hpp"
 
 namespace zorvat {
@@ -37,10 +38,13 @@ std::uint64_t mix_entry(std::uint64_t h, const DrawList::Entry& e) {
 
 // The area of a triangle inside a rectangle: the triangle cut against each edge in turn.
 double clipped_area(Vec2 a, Vec2 b, Vec2 c, const Rect2& r) {
+  const Vec2 lo = r.position, hi = r.end();
+  const bool inside = std::min({a.x, b.x, c.x}) >= lo.x && std::max({a.x, b.x, c.x}) <= hi.x &&
+                      std::min({a.y, b.y, c.y}) >= lo.y && std::max({a.y, b.y, c.y}) <= hi.y;
+  if (inside) return std::abs(static_cast<double>((b - a).cross(c - a))) * 0.5;  // most triangles
   Vec2 buf[2][9];
   int n = 3;
   buf[0][0] = a, buf[0][1] = b, buf[0][2] = c;
-  const Vec2 lo = r.position, hi = r.end();
   for (int edge = 0; edge < 4 && n > 0; ++edge) {
     const Vec2* in = buf[edge % 2];
     Vec2* out = buf[(edge + 1) % 2];
@@ -84,7 +88,12 @@ double Renderer::Stats::screens_filled() const {
 
 Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface) : _renderer(renderer), _surface(surface) {
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-  Texture::set_device(_renderer);
+  // Into memory (ARGB), pictures are ARGB too and squares RGBA; elsewhere the other way round.
+  // Either way SDL copies a picture into a square and a square into the frame with the same
+  // blitters, and so the same rounding, as the picture straight into the frame.
+  const bool argb = _surface && _surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+  _square_format = argb ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888;
+  Texture::set_device(_renderer, argb ? Texture::Layout::ARGB : Texture::Layout::RGBA);
   // Added shapes go through a white pixel: the software renderer ignores ADD on untextured quads.
   const std::uint8_t white[4] = {255, 255, 255, 255};
   _white_add = Texture::from_pixels(white, 1, 1);
@@ -112,7 +121,8 @@ std::unique_ptr<Renderer> Renderer::create(SDL_Window* window, bool software, bo
 }
 
 std::unique_ptr<Renderer> Renderer::create_offscreen(int width, int height, std::string* error) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  // ARGB: SDL has ready-made blitters for it, where copies onto RGBA take its slow general one.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) {
     set_error(error);
     return nullptr;
@@ -294,7 +304,7 @@ bool Renderer::_draw_group(std::size_t first, std::size_t end, const Transform2D
 // frame but for the fraction of a pixel that placing the square rounds away.
 bool Renderer::_make_square(Square& square, std::size_t first, std::size_t end, const Transform2D& view,
                             Vec2 origin) {
-  square.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, SQUARE, SQUARE);
+  square.texture = SDL_CreateTexture(_renderer, _square_format, SDL_TEXTUREACCESS_TARGET, SQUARE, SQUARE);
   if (!square.texture) return false;
   SDL_SetTextureBlendMode(square.texture, SDL_BLENDMODE_BLEND);
   if (SDL_SetRenderTarget(_renderer, square.texture) != 0) {
@@ -485,7 +495,14 @@ void Renderer::_flush() {
       _stats.pixels_filled += clipped_area({a.x, a.y}, {b.x, b.y}, {c.x, c.y}, area);
     }
   }
-  if (_index_count > 0 && !_batch_texture) {
+  if (_index_count > 0 && !_batch_texture && _draws_itself()) {
+    // Plain shapes in memory: fill them here, after what SDL holds queued.
+    SDL_RenderFlush(_renderer);
+    const SDL_Rect whole{0, 0, _surface->w, _surface->h};
+    SoftRaster::fill(_surface, _clipped ? _clip_now : whole, _vertices.data(), _indices.data(), _index_count);
+    ++_stats.geometry_calls;
+    _stats.vertices += _vertex_count;
+  } else if (_index_count > 0 && !_batch_texture) {
     SDL_SetRenderDrawBlendMode(_renderer, _batch_blend);
     SDL_RenderGeometry(_renderer, nullptr, _vertices.data(), _vertex_count, _indices.data(), _index_count);
     ++_stats.geometry_calls;
@@ -506,6 +523,10 @@ void Renderer::_flush() {
   _vertex_count = 0;
   _index_count = 0;
   _batch_open = false;
+}
+
+bool Renderer::_draws_itself() const {
+  return fill_in_memory && _batch_blend == SDL_BLENDMODE_BLEND && !_making_square && SoftRaster::supports(_surface);
 }
 
 void Renderer::present() {

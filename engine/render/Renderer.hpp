@@ -50,6 +50,9 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   Color clear_color{0.0f, 0.0f, 0.0f, 1.0f};
+  // Plain blended shapes drawn into the memory surface are filled by SoftRaster (same pixels,
+  // far fewer passes). Off sends them through SDL; test and benchmark support.
+  bool fill_in_memory = true;
 
   // Clears and draws the tree with its current camera.
   void render(SceneTree& tree);
@@ -87,6 +90,9 @@ class Renderer {
   void _append(const Canvas& canvas, const Canvas::Command& cmd, SDL_BlendMode blend, const Transform2D& t,
                const int (&tint)[4]);
   void _flush();
+  // Whether the open batch of plain shapes is filled by SoftRaster rather than SDL: blended,
+  // drawn into the memory surface.
+  bool _draws_itself() const;
   // The window rectangle that the current clip leaves, in window pixels (or the square being
   // made).
   Rect2 _visible_area() const;
@@ -116,6 +122,7 @@ class Renderer {
 
   SDL_Renderer* _renderer = nullptr;
   SDL_Surface* _surface = nullptr;  // the offscreen target, owned
+  Uint32 _square_format = SDL_PIXELFORMAT_ARGB8888;
   std::shared_ptr<Texture> _white_add;  // added shapes; its own texture, so no mode switch flushes
   DrawList _list;
   Stats _stats;

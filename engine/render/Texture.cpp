@@ -11,6 +11,7 @@ namespace zorvat {
 
 namespace {
 SDL_Renderer* g_device = nullptr;
+Texture::Layout g_layout = Texture::Layout::RGBA;
 std::uint64_t g_changes = 0;
 std::vector<Texture*>& live() {
   static std::vector<Texture*> list;
@@ -34,12 +35,13 @@ void Texture::_release() {
   _texture = nullptr;
 }
 
-void Texture::set_device(SDL_Renderer* renderer) {
-  if (renderer == g_device) return;
+void Texture::set_device(SDL_Renderer* renderer, Layout layout) {
+  if (renderer == g_device && layout == g_layout) return;
   // Textures belong to one renderer; SDL frees them with it, so drop ours first.
   for (Texture* t : live()) t->_release();
   clear_cache();
   g_device = renderer;
+  g_layout = layout;
 }
 
 SDL_Renderer* Texture::device() { return g_device; }
@@ -58,11 +60,12 @@ std::shared_ptr<Texture> Texture::from_pixels(const std::uint8_t* rgba, int widt
     t->_opaque = opaque;
   }
   if (g_device) {
-    t->_texture = SDL_CreateTexture(g_device, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    const Uint32 format = g_layout == Layout::ARGB ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+    t->_texture = SDL_CreateTexture(g_device, format, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!t->_texture) return nullptr;
     SDL_SetTextureBlendMode(t->_texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t->_texture, SDL_ScaleModeNearest);
-    if (rgba) SDL_UpdateTexture(t->_texture, nullptr, rgba, stride > 0 ? stride : width * 4);
+    if (rgba) t->_upload(0, 0, width, height, rgba, stride);
     ++g_changes;
   }
   return t;
@@ -103,8 +106,28 @@ bool Texture::update(int x, int y, int width, int height, const std::uint8_t* rg
   if (!_texture) return true;
   _opaque = false;  // the new pixels are not checked
   ++g_changes;
-  SDL_Rect r{x, y, width, height};
-  return SDL_UpdateTexture(_texture, &r, rgba, stride > 0 ? stride : width * 4) == 0;
+  return _upload(x, y, width, height, rgba, stride);
+}
+
+bool Texture::_upload(int x, int y, int width, int height, const std::uint8_t* rgba, int stride) {
+  const int row = stride > 0 ? stride : width * 4;
+  if (g_layout == Layout::RGBA) {
+    const SDL_Rect r{x, y, width, height};
+    return SDL_UpdateTexture(_texture, &r, rgba, row) == 0;
+  }
+  // Converted a band of rows at a time, so a large sheet needs no second copy of itself.
+  const int band = std::max(1, std::min(height, (1 << 20) / (width * 4)));
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(width) * 4 * band);
+  for (int top = 0; top < height; top += band) {
+    const int rows = std::min(band, height - top);
+    const std::uint8_t* from = rgba + static_cast<std::size_t>(top) * row;
+    if (SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_RGBA32, from, row, SDL_PIXELFORMAT_ARGB8888, buffer.data(),
+                          width * 4) != 0)
+      return false;
+    const SDL_Rect r{x, y + top, width, rows};
+    if (SDL_UpdateTexture(_texture, &r, buffer.data(), width * 4) != 0) return false;
+  }
+  return true;
 }
 
 void Texture::set_linear_filter(bool linear) {

@@ -45,13 +45,17 @@ class Texture {
   // Counts every change of a texture's pixels or filtering, so a frame can tell it is stale.
   static std::uint64_t changes();
 
+  // How device textures hold their pixels. Pixels always come in as RGBA; for ARGB they are
+  // converted on the way (the software renderer copies ARGB onto ARGB fastest).
+  enum class Layout { RGBA, ARGB };
   // Installed by the Renderer; nullptr releases every device texture.
-  static void set_device(SDL_Renderer* renderer);
+  static void set_device(SDL_Renderer* renderer, Layout layout = Layout::RGBA);
   static SDL_Renderer* device();
 
  private:
   Texture(int width, int height) : _width(width), _height(height) {}
   void _release();
+  bool _upload(int x, int y, int width, int height, const std::uint8_t* rgba, int stride);
 
   int _width = 0;
   int _height = 0;

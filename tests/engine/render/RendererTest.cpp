@@ -168,6 +168,38 @@ TEST(Renderer, ModulateTintsAndDrawOrderFollowsZ) {
   expect_near(at(px, 32, 4, 4), {128, 0, 0}, 1, "lower z underneath, tinted back on top");
 }
 
+// The memory renderer keeps pictures in its own channel order: each colour must come back as
+// it went in, on every row of a picture tall enough to be sent in several bands, and after an
+// update of part of it.
+TEST(Renderer, PicturesKeepTheirColoursInEveryRow) {
+  auto renderer = Renderer::create_offscreen(8, 8);
+  ASSERT_TRUE(renderer);
+  const int wide = 256, tall = 4096;  // 4 MB: more rows than one band of conversion holds
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(wide) * tall * 4);
+  for (int y = 0; y < tall; ++y)
+    for (int x = 0; x < wide; ++x) {
+      std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * wide + x) * 4];
+      p[0] = static_cast<std::uint8_t>(200 + x % 50), p[1] = static_cast<std::uint8_t>(y % 200), p[2] = 30, p[3] = 255;
+    }
+  auto texture = Texture::from_pixels(rgba.data(), wide, tall);
+  ASSERT_TRUE(texture);
+  SceneTree tree;
+  float from = 0.0f;
+  auto* item = paint(tree.root(), [&](Canvas& c) { c.draw_texture_rect_region(*texture, {0, 0, 8, 8}, {0, from, 8, 8}); });
+  for (int row : {0, 1337, tall - 8}) {
+    from = static_cast<float>(row);
+    item->queue_redraw();
+    renderer->render(tree);
+    auto px = renderer->read_pixels();
+    expect_near(at(px, 8, 3, 5), {203, (row + 5) % 200, 30}, 0, "picture row");
+  }
+  const std::uint8_t blue[4] = {10, 20, 250, 255};
+  ASSERT_TRUE(texture->update(3, tall - 3, 1, 1, blue));
+  item->queue_redraw();
+  renderer->render(tree);
+  expect_near(at(renderer->read_pixels(), 8, 3, 5), {10, 20, 250}, 0, "updated pixel");
+}
+
 TEST(Renderer, CapturesTheFrameAsAPng) {
   auto renderer = Renderer::create_offscreen(20, 10);
   ASSERT_TRUE(renderer);
