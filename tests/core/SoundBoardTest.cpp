@@ -322,25 +322,25 @@ TEST_F(SoundFixture, MusicOffDuringACrossFadeSilencesBothTracks) {
   EXPECT_FALSE(any_music_playing());
 }
 
-TEST_F(SoundFixture, OnlyTheTracksOnThePlayersStayDecoded) {
+TEST_F(SoundFixture, OnlyTheTracksOnThePlayersStayHeld) {
   // The hub and the missions in turn, some switched again before their fade-in ends.
   const struct { const char* track; double then_s; } steps[] = {
       {"hangar", 2.0}, {"uplink", 0.5}, {"hangar", 2.0}, {"sweep", 2.0}, {"hangar", 0.3}, {"salvage", 2.0},
       {"rescue", 2.0}, {"hangar", 2.0}, {"uplink", 0.3}, {"sweep", 0.3}, {"salvage", 2.0}, {"hangar", 2.0},
   };
   auto check = [&](const char* when) {
-    int decoded = 0;
+    int held_tracks = 0;
     for (int id = 0; id < 8; ++id) {
-      if (!rec->is_music_decoded(id)) continue;
-      ++decoded;
+      if (!rec->is_music_held(id)) continue;
+      ++held_tracks;
       bool held = false;
       for (int p = 0; p < 2; ++p) {
         MusicPlayer& player = board().audio().music_player(p);
         held = held || (player.is_playing() && player.track() == id);
       }
-      EXPECT_TRUE(held) << "track " << id << " is decoded but no player plays it, " << when;
+      EXPECT_TRUE(held) << "track " << id << " is held but no player plays it, " << when;
     }
-    EXPECT_LE(decoded, 2) << when;
+    EXPECT_LE(held_tracks, 2) << when;
   };
   for (const auto& s : steps) {
     game->music(s.track);
@@ -351,7 +351,7 @@ TEST_F(SoundFixture, OnlyTheTracksOnThePlayersStayDecoded) {
   }
   run(2.0);
   const int hangar = board().audio().load_music((dir / "music" / "hangar.mp3").string());
-  EXPECT_TRUE(rec->is_music_decoded(hangar));
-  EXPECT_EQ(rec->is_music_decoded(0) + rec->is_music_decoded(1) + rec->is_music_decoded(2) + rec->is_music_decoded(3), 1)
+  EXPECT_TRUE(rec->is_music_held(hangar));
+  EXPECT_EQ(rec->is_music_held(0) + rec->is_music_held(1) + rec->is_music_held(2) + rec->is_music_held(3), 1)
       << "after the last fade only the hub track is held";
 }

@@ -13,6 +13,7 @@
 #include "engine/audio/Decibels.hpp"
 #include "engine/audio/MusicMixer.hpp"
 #include "engine/audio/MusicTracks.hpp"
+#include "engine/audio/PcmClip.hpp"
 #include "engine/audio/RecordingAudioDevice.hpp"
 #include "engine/audio/SdlMixerAudioDevice.hpp"
 #include "engine/core/SceneTree.hpp"
@@ -48,7 +49,7 @@ bool on_dummy_driver() {
   return env && std::string(env) == "dummy";
 }
 
-MusicMixer::Pcm mono(std::vector<std::int16_t> v) { return std::make_shared<std::vector<std::int16_t>>(std::move(v)); }
+std::unique_ptr<MusicSource> mono(std::vector<std::int16_t> v) { return PcmClip(std::move(v), 1).open(); }
 
 }  // namespace
 
@@ -205,9 +206,9 @@ TEST(MusicMixer, MixesTwoStreamsWithGainPitchAndLoop) {
 
 TEST(MusicMixer, AStreamFadedToSilenceKeepsItsPlace) {
   MusicMixer m(2);
-  m.play(0, std::make_shared<std::vector<std::int16_t>>(200, 500), true);
+  m.play(0, PcmClip(std::vector<std::int16_t>(200, 500), 2).open(), true);
   m.set_gain(0, 0.0f);
-  std::vector<std::int16_t> out(2 * 30);
+  std::vector<std::int16_t> out(2 * 80);  // room for the longer block below
   m.mix(out.data(), 30);
   EXPECT_NEAR(m.position(0), 30.0, 1e-9);
   EXPECT_TRUE(m.is_playing(0));
@@ -215,52 +216,52 @@ TEST(MusicMixer, AStreamFadedToSilenceKeepsItsPlace) {
   EXPECT_NEAR(m.position(0), 10.0, 1e-9);
 }
 
-TEST(MusicTracks, HoldsOnlyWhatTheStreamsPlayAndDecodesAgainLater) {
-  // Each path decodes to as many samples as its name is long, so sizes tell tracks apart.
+TEST(MusicTracks, HoldsOnlyWhatTheStreamsPlayAndReadsAgainLater) {
+  // Each path reads as many samples as its name is long, so sizes tell tracks apart.
   std::vector<std::string> decoded;
   bool fail = false;
-  MusicTracks tracks([&](const std::string& path) -> MusicMixer::Pcm {
+  MusicTracks tracks([&](const std::string& path) -> MusicClipPtr {
     if (fail || path == "bad") return nullptr;
     decoded.push_back(path);
-    return std::make_shared<const std::vector<std::int16_t>>(path.size(), 1);
+    return PcmClip::make(std::vector<std::int16_t>(path.size(), 1), 1);
   });
   EXPECT_EQ(tracks.load("bad"), -1);
   const int a = tracks.load("aaaa"), b = tracks.load("bbbbbbbb"), c = tracks.load("cc");
   ASSERT_EQ(tracks.count(), 3);
   EXPECT_EQ(decoded.size(), 3u);
-  EXPECT_EQ(tracks.decoded_bytes(), 2u * (4 + 8 + 2)) << "fresh loads wait for their play";
+  EXPECT_EQ(tracks.held_bytes(), 2u * (4 + 8 + 2)) << "fresh loads wait for their play";
 
   ASSERT_TRUE(tracks.play(0, a));
-  EXPECT_EQ(tracks.decoded_bytes(), 2u * 4) << "loads no stream took are let go";
+  EXPECT_EQ(tracks.held_bytes(), 2u * 4) << "loads no stream took are let go";
   EXPECT_EQ(decoded.size(), 3u) << "a fresh load is played without decoding again";
 
   // A cross-fade: b comes in on stream 1 while a fades out on stream 0.
   ASSERT_TRUE(tracks.play(1, b));
-  EXPECT_TRUE(tracks.is_decoded(a));
-  EXPECT_EQ(tracks.decoded_bytes(), 2u * (4 + 8));
+  EXPECT_TRUE(tracks.is_held(a));
+  EXPECT_EQ(tracks.held_bytes(), 2u * (4 + 8));
   // Back to a before its fade ended: the stream still had it, so nothing is decoded.
   ASSERT_TRUE(tracks.play(0, a));
   EXPECT_EQ(decoded.size(), 4u) << "only b was decoded again";
   tracks.stop(1);
-  EXPECT_FALSE(tracks.is_decoded(b));
-  EXPECT_EQ(tracks.decoded_bytes(), 2u * 4);
+  EXPECT_FALSE(tracks.is_held(b));
+  EXPECT_EQ(tracks.held_bytes(), 2u * 4);
 
   // Replacing a stream's track lets the old one go.
   ASSERT_TRUE(tracks.play(0, c));
-  EXPECT_FALSE(tracks.is_decoded(a));
-  EXPECT_EQ(tracks.decoded_bytes(), 2u * 2);
+  EXPECT_FALSE(tracks.is_held(a));
+  EXPECT_EQ(tracks.held_bytes(), 2u * 2);
   tracks.stop(0);
-  EXPECT_EQ(tracks.decoded_bytes(), 0u);
+  EXPECT_EQ(tracks.held_bytes(), 0u);
 
   // A file that no longer decodes, an unknown id or stream: nothing held, nothing played.
   fail = true;
   EXPECT_EQ(tracks.play(0, a), nullptr);
   EXPECT_EQ(tracks.play(0, 7), nullptr);
   EXPECT_EQ(tracks.play(5, c), nullptr);
-  EXPECT_EQ(tracks.decoded_bytes(), 0u);
+  EXPECT_EQ(tracks.held_bytes(), 0u);
   fail = false;
   ASSERT_TRUE(tracks.play(1, a));
-  EXPECT_EQ(tracks.decoded_bytes(), 2u * 4) << "a later play that decodes plays again";
+  EXPECT_EQ(tracks.held_bytes(), 2u * 4) << "a later play that decodes plays again";
 }
 
 TEST(SdlMixerAudioDevice, SwitchingThroughEveryTrackHoldsOnlyTheTwoCurrent) {
