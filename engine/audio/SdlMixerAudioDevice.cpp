@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/audio/PcmClip.hpp"
 #ifdef ZORVAT_STREAM_MP3
@@ -21,10 +20,13 @@ namespace {
 bool read_file(const std::string& path, std::vector<std::uint8_t>& out) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return false;
+  const auto size = std::filesystem::file_size(path, ec);
   std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return !f.bad();
+  if (ec || !f) return false;
+  // Read in one go at its exact size: a vector grown byte by byte keeps up to twice the file.
+  out.resize(static_cast<std::size_t>(size));
+  f.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  return f.gcount() == static_cast<std::streamsize>(out.size());
 }
 bool g_open = false;
 constexpr float PITCH_STEP = 0.02f;
@@ -96,7 +98,6 @@ int SdlMixerAudioDevice::load_sound(const std::string& path) {
     return -1;
   }
   Mix_FreeChunk(c);
-  file.shrink_to_fit();
   _sounds.push_back({std::move(file), nullptr, 0, {}});
   return static_cast<int>(_sounds.size()) - 1;
 }

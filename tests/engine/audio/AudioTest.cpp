@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -320,4 +321,42 @@ TEST(SdlMixerAudioDevice, PitchedCopiesStayWithinTheirBudgetAndSparePlayingOnes)
   ASSERT_TRUE(d->is_sound_playing(0)) << "the playing copy was not freed under it";
   EXPECT_EQ(Mix_GetChunk(0), playing);
   EXPECT_EQ(d->chunk(s, 0.5f), playing) << "and is still the one handed out";
+}
+
+TEST(SdlMixerAudioDevice, SoundsStayFilesUntilPlayedAndTheDecodedKeepToTheirBudget) {
+  if (!on_dummy_driver()) GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy, as ctest sets";
+  auto d = SdlMixerAudioDevice::open(2, nullptr);
+  ASSERT_TRUE(d);
+  // Sixteen one-second sounds: some 2.8 MB in the device's format, 1.4 MB as files.
+  std::vector<int> ids;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 16; ++i) {
+    paths.push_back(write_wav("lazy" + std::to_string(i) + ".wav", 44100, 44100, static_cast<std::int16_t>(1000 + i)));
+    ids.push_back(d->load_sound(paths.back()));
+    ASSERT_GE(ids.back(), 0);
+  }
+  EXPECT_EQ(d->decoded_sound_count(), 0) << "nothing is decoded before it plays";
+  EXPECT_EQ(d->sound_file_bytes(), 16u * (44 + 44100 * 2));
+
+  // Decoded on use, to exactly what loading the file straight into the mixer gives.
+  Mix_Chunk* direct = Mix_LoadWAV(paths[3].c_str());
+  ASSERT_TRUE(direct);
+  const Mix_Chunk* lazy = d->chunk(ids[3], 1.0f);
+  ASSERT_TRUE(lazy);
+  ASSERT_EQ(lazy->alen, direct->alen);
+  EXPECT_EQ(std::memcmp(lazy->abuf, direct->abuf, direct->alen), 0);
+  Mix_FreeChunk(direct);
+
+  d->play_sound(0, ids[0], 100, 1.0f);
+  ASSERT_TRUE(d->is_sound_playing(0));
+  const Mix_Chunk* playing = Mix_GetChunk(0);
+  for (int id : ids) ASSERT_TRUE(d->chunk(id, 1.0f));
+  EXPECT_LE(d->decoded_bytes(), SdlMixerAudioDevice::DECODED_BYTES + lazy->alen);
+  EXPECT_LT(d->decoded_sound_count(), 16);
+  ASSERT_TRUE(d->is_sound_playing(0)) << "the playing sound was not freed under it";
+  EXPECT_EQ(Mix_GetChunk(0), playing);
+  EXPECT_EQ(d->chunk(ids[0], 1.0f), playing) << "and is still the one handed out";
+  // One let go plays again, decoded anew.
+  d->play_sound(1, ids[1], 100, 1.0f);
+  EXPECT_TRUE(d->is_sound_playing(1));
 }
