@@ -168,7 +168,7 @@ void BM_HubMemory(benchmark::State& state) {
     const double heap_after = heap_mb();
     const double music_after = static_cast<double>(run.game->sound().audio().device().music_bytes()) / (1024.0 * 1024.0);
 
-    std::printf("hub memory: %.1f MB before the six missions, %.1f MB after (%+.1f MB); heap in use %.1f MB, then %.1f MB; music decoded %.1f MB, then %.1f MB\n",
+    std::printf("hub memory: %.1f MB before the six missions, %.1f MB after (%+.1f MB); heap in use %.1f MB, then %.1f MB; music held %.1f MB, then %.1f MB\n",
                 before, after, after - before, heap_before, heap_after, music_before, music_after);
     state.counters["before_mb"] = before;
     state.counters["after_mb"] = after;

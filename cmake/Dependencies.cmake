@@ -25,6 +25,18 @@ target_link_libraries(zorvat::sdl_mixer INTERFACE PkgConfig::SDL2_MIXER)
 add_library(zorvat::enet INTERFACE IMPORTED)
 target_link_libraries(zorvat::enet INTERFACE PkgConfig::ENET)
 
+# Music streams from its MP3 bytes through libmpg123 (SDL2_mixer's own MP3 decoder); without it
+# each track is decoded whole, at some 16 MB a track.
+pkg_check_modules(MPG123 IMPORTED_TARGET libmpg123)
+add_library(zorvat::mp3 INTERFACE IMPORTED)
+if(MPG123_FOUND)
+  target_link_libraries(zorvat::mp3 INTERFACE PkgConfig::MPG123)
+  target_compile_definitions(zorvat::mp3 INTERFACE ZORVAT_STREAM_MP3)
+else()
+  message(STATUS "No libmpg123: music is decoded whole")
+  set(ZORVAT_SKIP_engine_audio Mp3Clip.cpp)
+endif()
+
 # stb ships its implementations inside libstb.
 find_library(STB_LIBRARY stb REQUIRED)
 find_path(STB_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb REQUIRED)

@@ -37,6 +37,9 @@ zorvat_web_library(zorvat::sdl SDL2)
 zorvat_web_library(zorvat::sdl_image SDL2_image webp webpdemux jpeg png16 zorvat::sdl ZLIB::ZLIB)
 zorvat_web_library(zorvat::sdl_ttf SDL2_ttf freetype png16 brotlidec zorvat::sdl ZLIB::ZLIB)
 zorvat_web_library(zorvat::sdl_mixer SDL2_mixer zorvat::sdl)
+# No wasm libmpg123 in the cache: the page decodes each music track whole.
+add_library(zorvat::mp3 INTERFACE IMPORTED)
+set(ZORVAT_SKIP_engine_audio Mp3Clip.cpp)
 
 # Debian's libstb carries the implementations only for the host, so the web build compiles the
 # PNG writer itself.

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "data/SaveData.hpp"
 #include "engine/core/Node.hpp"
@@ -133,7 +134,12 @@ void SoundBoard::music(const std::string& name) {
 
   std::string path = _asset_root + "/music/" + std::string(track->file);
   int id = _audio->load_music(path);
-  if (id < 0 && _missing_tracks.insert(path).second) std::fprintf(stderr, "music track missing: %s\n", path.c_str());
+  // Said once per file; the track is then silence wherever it would play.
+  if (id < 0 && _missing_tracks.insert(path).second) {
+    std::error_code ec;
+    const char* why = std::filesystem::exists(path, ec) ? "unreadable" : "missing";
+    std::fprintf(stderr, "music track %s: %s\n", why, path.c_str());
+  }
 
   // The new player may still be fading out its last track: that fade and its stop go.
   _kill_fade(_current);

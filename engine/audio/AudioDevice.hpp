@@ -29,8 +29,9 @@ class AudioDevice {
   virtual void set_sound_volume(int channel, int volume) = 0;
   virtual bool is_sound_playing(int channel) const = 0;
 
-  // A track stays decoded only while a stream plays it (or from its load until music next
-  // starts or stops); a later play decodes it again.
+  // A track is held (its file's bytes; its samples where it cannot be streamed) only while a
+  // stream plays it, or from its load until music next starts or stops; a later play reads the
+  // file again. -1 for a missing or unreadable file, without a word: the caller reports it.
   virtual int load_music(const std::string& path) = 0;
   // Starts a track from its beginning on stream 0 or 1.
   virtual void play_music(int stream, int music, bool loop) = 0;
@@ -38,8 +39,8 @@ class AudioDevice {
   virtual void set_music_gain(int stream, float gain) = 0;  // linear, 1 = as recorded
   virtual void set_music_pitch(int stream, float pitch) = 0;
   virtual bool is_music_playing(int stream) const = 0;
-  virtual bool is_music_decoded(int music) const = 0;
-  // Bytes of decoded music held now.
+  virtual bool is_music_held(int music) const = 0;
+  // Bytes held for music now.
   virtual std::size_t music_bytes() const = 0;
 };
 

@@ -5,27 +5,27 @@
 namespace zorvat {
 
 int MusicTracks::load(const std::string& path) {
-  MusicMixer::Pcm pcm = _decode(path);
-  if (!pcm) return -1;
-  _tracks.push_back({path, std::move(pcm)});
+  MusicClipPtr clip = _load(path);
+  if (!clip) return -1;
+  _tracks.push_back({path, std::move(clip)});
   return count() - 1;
 }
 
-MusicMixer::Pcm MusicTracks::play(int stream, int music) {
+MusicClipPtr MusicTracks::play(int stream, int music) {
   if (stream < 0 || stream >= MusicMixer::STREAMS) return nullptr;
   _on_stream[stream] = -1;
-  MusicMixer::Pcm pcm;
+  MusicClipPtr clip;
   if (_valid(music)) {
     Track& t = _tracks[static_cast<std::size_t>(music)];
-    if (!t.pcm) {
-      t.pcm = _decode(t.path);
-      if (!t.pcm) std::fprintf(stderr, "audio: cannot decode %s again\n", t.path.c_str());
+    if (!t.clip) {
+      t.clip = _load(t.path);
+      if (!t.clip) std::fprintf(stderr, "audio: cannot read %s again\n", t.path.c_str());
     }
-    pcm = t.pcm;
-    if (pcm) _on_stream[stream] = music;
+    clip = t.clip;
+    if (clip) _on_stream[stream] = music;
   }
   _release_unused();
-  return pcm;
+  return clip;
 }
 
 void MusicTracks::stop(int stream) {
@@ -34,14 +34,14 @@ void MusicTracks::stop(int stream) {
   _release_unused();
 }
 
-bool MusicTracks::is_decoded(int music) const {
-  return _valid(music) && _tracks[static_cast<std::size_t>(music)].pcm != nullptr;
+bool MusicTracks::is_held(int music) const {
+  return _valid(music) && _tracks[static_cast<std::size_t>(music)].clip != nullptr;
 }
 
-std::size_t MusicTracks::decoded_bytes() const {
+std::size_t MusicTracks::held_bytes() const {
   std::size_t n = 0;
   for (const Track& t : _tracks)
-    if (t.pcm) n += t.pcm->size() * sizeof(std::int16_t);
+    if (t.clip) n += t.clip->bytes();
   return n;
 }
 
@@ -49,7 +49,7 @@ void MusicTracks::_release_unused() {
   for (int i = 0; i < count(); ++i) {
     bool playing = false;
     for (int on : _on_stream) playing = playing || on == i;
-    if (!playing) _tracks[static_cast<std::size_t>(i)].pcm.reset();
+    if (!playing) _tracks[static_cast<std::size_t>(i)].clip.reset();
   }
 }
 

@@ -1,9 +1,8 @@
 #include "engine/audio/NullAudioDevice.hpp"
 
-#include <cstdint>
 #include <filesystem>
-#include <memory>
-#include <vector>
+
+#include "engine/audio/PcmClip.hpp"
 
 namespace zorvat {
 
@@ -16,9 +15,9 @@ bool is_file(const std::string& path) {
 }  // namespace
 
 NullAudioDevice::NullAudioDevice(int sound_channels)
-    : _channels(sound_channels < 0 ? 0 : sound_channels), _music([](const std::string& path) -> MusicMixer::Pcm {
+    : _channels(sound_channels < 0 ? 0 : sound_channels), _music([](const std::string& path) -> MusicClipPtr {
         if (!is_file(path)) return nullptr;
-        return std::make_shared<const std::vector<std::int16_t>>();
+        return PcmClip::make({}, 2);
       }) {}
 
 int NullAudioDevice::load_sound(const std::string& path) {

@@ -22,15 +22,15 @@ class NullAudioDevice : public AudioDevice {
   void set_sound_volume(int, int) override {}
   bool is_sound_playing(int) const override { return false; }
 
-  // Music is "decoded" to no samples, but held and let go as on a real device.
+  // Music is held as a clip of no samples, and let go as on a real device.
   int load_music(const std::string& path) override;
   void play_music(int stream, int music, bool loop) override;
   void stop_music(int stream) override;
   void set_music_gain(int, float) override {}
   void set_music_pitch(int, float) override {}
   bool is_music_playing(int) const override { return false; }
-  bool is_music_decoded(int music) const override { return _music.is_decoded(music); }
-  std::size_t music_bytes() const override { return _music.decoded_bytes(); }
+  bool is_music_held(int music) const override { return _music.is_held(music); }
+  std::size_t music_bytes() const override { return _music.held_bytes(); }
 
  protected:
   bool valid_channel(int c) const { return c >= 0 && c < _channels; }

@@ -27,7 +27,7 @@ bool RecordingAudioDevice::is_sound_playing(int channel) const {
 void RecordingAudioDevice::play_music(int stream, int music, bool loop) {
   _calls.push_back({"play_music", stream, music, 0.0f, 1.0f, loop});
   NullAudioDevice::play_music(stream, music, loop);
-  if (valid_stream(stream)) _music_playing[stream] = is_music_decoded(music);
+  if (valid_stream(stream)) _music_playing[stream] = is_music_held(music);
 }
 
 void RecordingAudioDevice::stop_music(int stream) {

@@ -4,16 +4,29 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-
 #include <filesystem>
+#include <fstream>
+
+#include "engine/audio/PcmClip.hpp"
+#ifdef ZORVAT_STREAM_MP3
+#include "engine/audio/Mp3Clip.hpp"
+#endif
 
 namespace zorvat {
 
 namespace {
-// engine_audio stands apart from engine_io, so it checks files itself.
-bool is_file(const std::string& path) {
+// engine_audio stands apart from engine_io, so it reads files itself. False for a missing or
+// unreadable file.
+bool read_file(const std::string& path, std::vector<std::uint8_t>& out) {
   std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  const auto size = std::filesystem::file_size(path, ec);
+  std::ifstream f(path, std::ios::binary);
+  if (ec || !f) return false;
+  // Read in one go at its exact size: a vector grown byte by byte keeps up to twice the file.
+  out.resize(static_cast<std::size_t>(size));
+  f.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  return f.gcount() == static_cast<std::streamsize>(out.size());
 }
 bool g_open = false;
 constexpr float PITCH_STEP = 0.02f;
@@ -47,7 +60,7 @@ SdlMixerAudioDevice::SdlMixerAudioDevice(int sound_channels, int freq, Uint16 fo
       _format(format),
       _out_channels(channels),
       _mixer(channels),
-      _music(&SdlMixerAudioDevice::decode_music) {}
+      _music([this](const std::string& path) { return load_clip(path); }) {}
 
 SdlMixerAudioDevice::~SdlMixerAudioDevice() {
   Mix_HookMusic(nullptr, nullptr);
@@ -66,38 +79,60 @@ int SdlMixerAudioDevice::pitch_bucket(float pitch) {
   return static_cast<int>(std::lround(std::clamp(pitch, 0.25f, 4.0f) / PITCH_STEP));
 }
 
+Mix_Chunk* SdlMixerAudioDevice::decode(const std::vector<std::uint8_t>& file) const {
+  Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
+  // The converter's working buffer is several times the result: keep only the result.
+  if (c && c->allocated && c->alen > 0) {
+    if (auto* fit = static_cast<Uint8*>(SDL_realloc(c->abuf, c->alen))) c->abuf = fit;
+  }
+  return c;
+}
+
 int SdlMixerAudioDevice::load_sound(const std::string& path) {
-  if (!is_file(path)) return -1;
-  Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+  std::vector<std::uint8_t> file;
+  if (!read_file(path, file)) return -1;
+  // Decoded once to know it plays; it is decoded again when it first does.
+  Mix_Chunk* c = decode(file);
   if (!c) {
     std::fprintf(stderr, "audio: cannot decode %s: %s\n", path.c_str(), Mix_GetError());
     return -1;
   }
-  _sounds.push_back({c, {}});
+  Mix_FreeChunk(c);
+  _sounds.push_back({std::move(file), nullptr, 0, {}});
   return static_cast<int>(_sounds.size()) - 1;
 }
 
+Mix_Chunk* SdlMixerAudioDevice::decoded(Sound& s) {
+  s.used = ++_uses;
+  if (!s.chunk) {
+    s.chunk = decode(s.file);
+    if (s.chunk) trim_decoded(s.chunk);
+  }
+  return s.chunk;
+}
+
 Mix_Chunk* SdlMixerAudioDevice::chunk_for(Sound& s, float pitch) {
+  Mix_Chunk* base = decoded(s);
   int bucket = pitch_bucket(pitch);
-  if (bucket == pitch_bucket(1.0f)) return s.chunk;
+  if (!base || bucket == pitch_bucket(1.0f)) return base;
   auto it = s.pitched.find(bucket);
   if (it != s.pitched.end()) {
-    it->second.used = ++_pitched_uses;
+    it->second.used = s.used;
     return it->second.chunk;
   }
   // Played faster means read as if it had been recorded at a higher rate.
   int from_rate = static_cast<int>(std::lround(_freq * (bucket * PITCH_STEP)));
   SDL_AudioStream* st = SDL_NewAudioStream(_format, static_cast<Uint8>(_out_channels), from_rate, _format,
                                            static_cast<Uint8>(_out_channels), _freq);
-  if (!st) return s.chunk;
+  if (!st) return base;
   Mix_Chunk* out = nullptr;
   const int frame_bytes = static_cast<int>(SDL_AUDIO_BITSIZE(_format) / 8) * _out_channels;
-  const int in_frames = static_cast<int>(s.chunk->alen) / frame_bytes;
+  const int in_frames = static_cast<int>(base->alen) / frame_bytes;
   const int want = static_cast<int>(std::lround(in_frames * static_cast<double>(_freq) / from_rate)) * frame_bytes;
   // The resampler holds back the tail of its input even on flush: feed it silence past the end
   // and keep only the frames the sound itself makes.
   std::vector<Uint8> tail(static_cast<std::size_t>(4096 * frame_bytes), 0);
-  if (SDL_AudioStreamPut(st, s.chunk->abuf, static_cast<int>(s.chunk->alen)) == 0 &&
+  if (SDL_AudioStreamPut(st, base->abuf, static_cast<int>(base->alen)) == 0 &&
       SDL_AudioStreamPut(st, tail.data(), static_cast<int>(tail.size())) == 0 && SDL_AudioStreamFlush(st) == 0) {
     int avail = std::min(SDL_AudioStreamAvailable(st), want);
     auto* buf = static_cast<Uint8*>(SDL_malloc(static_cast<std::size_t>(std::max(avail, 1))));
@@ -109,8 +144,8 @@ Mix_Chunk* SdlMixerAudioDevice::chunk_for(Sound& s, float pitch) {
     if (!out) SDL_free(buf);
   }
   SDL_FreeAudioStream(st);
-  if (!out) return s.chunk;
-  s.pitched[bucket] = {out, ++_pitched_uses};
+  if (!out) return base;
+  s.pitched[bucket] = {out, s.used};
   trim_pitched(out);
   return out;
 }
@@ -119,6 +154,19 @@ bool SdlMixerAudioDevice::is_playing_chunk(const Mix_Chunk* c) const {
   for (int ch = 0; ch < _sound_channels; ++ch)
     if (Mix_Playing(ch) && Mix_GetChunk(ch) == c) return true;
   return false;
+}
+
+void SdlMixerAudioDevice::trim_decoded(const Mix_Chunk* keep) {
+  while (decoded_bytes() > DECODED_BYTES) {
+    Sound* oldest = nullptr;
+    for (Sound& s : _sounds) {
+      if (!s.chunk || s.chunk == keep || is_playing_chunk(s.chunk)) continue;
+      if (!oldest || s.used < oldest->used) oldest = &s;
+    }
+    if (!oldest) return;  // all that is left is playing
+    Mix_FreeChunk(oldest->chunk);
+    oldest->chunk = nullptr;
+  }
 }
 
 void SdlMixerAudioDevice::trim_pitched(const Mix_Chunk* keep) {
@@ -139,6 +187,7 @@ void SdlMixerAudioDevice::trim_pitched(const Mix_Chunk* keep) {
 void SdlMixerAudioDevice::play_sound(int channel, int sound, int volume, float pitch) {
   if (channel < 0 || channel >= _sound_channels || sound < 0 || sound >= static_cast<int>(_sounds.size())) return;
   Mix_Chunk* c = chunk_for(_sounds[static_cast<std::size_t>(sound)], pitch);
+  if (!c) return;
   Mix_Volume(channel, std::clamp(volume, 0, MIX_MAX_VOLUME));
   Mix_PlayChannel(channel, c, 0);
 }
@@ -155,30 +204,32 @@ bool SdlMixerAudioDevice::is_sound_playing(int channel) const {
   return channel >= 0 && channel < _sound_channels && Mix_Playing(channel) != 0;
 }
 
-MusicMixer::Pcm SdlMixerAudioDevice::decode_music(const std::string& path) {
-  if (!is_file(path)) return nullptr;
+MusicClipPtr SdlMixerAudioDevice::load_clip(const std::string& path) const {
+  std::vector<std::uint8_t> file;
+  if (!read_file(path, file)) return nullptr;
+#ifdef ZORVAT_STREAM_MP3
+  if (Mp3Clip::looks_like_mp3(file)) return Mp3Clip::make(std::move(file), _freq, _out_channels);
+#endif
   // Decoded whole to the device's format: a two-minute track is about 20 MB, and looping or
   // cross-fading it is then a matter of reading an array.
-  Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-  if (!c) {
-    std::fprintf(stderr, "audio: cannot decode %s: %s\n", path.c_str(), Mix_GetError());
-    return nullptr;
-  }
-  auto pcm = std::make_shared<std::vector<std::int16_t>>(c->alen / sizeof(std::int16_t));
-  std::memcpy(pcm->data(), c->abuf, pcm->size() * sizeof(std::int16_t));
+  Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
+  if (!c) return nullptr;
+  std::vector<std::int16_t> pcm(c->alen / sizeof(std::int16_t));
+  std::memcpy(pcm.data(), c->abuf, pcm.size() * sizeof(std::int16_t));
   Mix_FreeChunk(c);
-  return pcm;
+  return PcmClip::make(std::move(pcm), _out_channels);
 }
 
 int SdlMixerAudioDevice::load_music(const std::string& path) { return _music.load(path); }
 
 void SdlMixerAudioDevice::play_music(int stream, int music, bool loop) {
   if (stream < 0 || stream >= MUSIC_STREAMS) return;
-  // The mixer takes the new samples before the old ones are let go; a track the other stream
-  // still plays (or fades out) stays decoded.
-  MusicMixer::Pcm pcm = _music.play(stream, music);
-  if (pcm) {
-    _mixer.play(stream, std::move(pcm), loop);
+  // The mixer takes the new source before the old track is let go; a track the other stream
+  // still plays (or fades out) stays held.
+  MusicClipPtr clip = _music.play(stream, music);
+  std::unique_ptr<MusicSource> source = clip ? clip->open() : nullptr;
+  if (source) {
+    _mixer.play(stream, std::move(source), loop);
   } else {
     _mixer.stop(stream);
   }
@@ -195,6 +246,23 @@ bool SdlMixerAudioDevice::is_music_playing(int stream) const { return _mixer.is_
 const Mix_Chunk* SdlMixerAudioDevice::chunk(int sound, float pitch) {
   if (sound < 0 || sound >= static_cast<int>(_sounds.size())) return nullptr;
   return chunk_for(_sounds[static_cast<std::size_t>(sound)], pitch);
+}
+
+int SdlMixerAudioDevice::decoded_sound_count() const {
+  return static_cast<int>(std::count_if(_sounds.begin(), _sounds.end(), [](const Sound& s) { return s.chunk; }));
+}
+
+std::size_t SdlMixerAudioDevice::decoded_bytes() const {
+  std::size_t n = 0;
+  for (const auto& s : _sounds)
+    if (s.chunk) n += s.chunk->alen;
+  return n;
+}
+
+std::size_t SdlMixerAudioDevice::sound_file_bytes() const {
+  std::size_t n = 0;
+  for (const auto& s : _sounds) n += s.file.size();
+  return n;
 }
 
 std::size_t SdlMixerAudioDevice::pitched_bytes() const {

@@ -14,9 +14,12 @@
 
 namespace zorvat {
 
-// SDL_mixer: sounds are chunks on mixer channels; music is decoded whole and mixed by
-// MusicMixer through the music hook, since SDL_mixer keeps only one music stream of its own.
-// Only the two streams' tracks stay decoded (MusicTracks).
+// SDL_mixer: sounds are chunks on mixer channels; music is mixed by MusicMixer through the
+// music hook, since SDL_mixer keeps only one music stream of its own. An MP3 track streams
+// from its file's bytes while it plays (where the build has the decoder; else, and for WAV, it
+// is decoded whole), and only the two streams' tracks are held (MusicTracks).
+// A sound is kept as its file's bytes, a quarter of what it takes in the device's format, and
+// decoded when it plays; the decoded ones played longest ago go past DECODED_BYTES.
 // Only one can be open at a time (SDL_mixer is one global device).
 class SdlMixerAudioDevice : public AudioDevice {
  public:
@@ -39,12 +42,19 @@ class SdlMixerAudioDevice : public AudioDevice {
   void set_music_gain(int stream, float gain) override;
   void set_music_pitch(int stream, float pitch) override;
   bool is_music_playing(int stream) const override;
-  bool is_music_decoded(int music) const override { return _music.is_decoded(music); }
-  std::size_t music_bytes() const override { return _music.decoded_bytes(); }
+  bool is_music_held(int music) const override { return _music.is_held(music); }
+  std::size_t music_bytes() const override { return _music.held_bytes(); }
 
   // The chunk a play of the sound at this pitch uses (made and kept on first use); null for
   // no such sound.
   const Mix_Chunk* chunk(int sound, float pitch);
+  // Sounds decoded to the device's format now, and their bytes; the files' bytes kept.
+  int decoded_sound_count() const;
+  std::size_t decoded_bytes() const;
+  std::size_t sound_file_bytes() const;
+  // Past this the decoded sounds played longest ago go back to their file's bytes (never one
+  // still playing).
+  static constexpr std::size_t DECODED_BYTES = 2u << 20;
   // Pitched copies held now, and their bytes.
   int pitched_chunk_count() const;
   std::size_t pitched_bytes() const;
@@ -61,23 +71,28 @@ class SdlMixerAudioDevice : public AudioDevice {
     std::uint64_t used = 0;  // when last asked for, in uses of any copy
   };
   struct Sound {
-    Mix_Chunk* chunk = nullptr;
+    std::vector<std::uint8_t> file;  // the WAV as read
+    Mix_Chunk* chunk = nullptr;      // decoded, while recently played
+    std::uint64_t used = 0;
     std::map<int, Pitched> pitched;  // by pitch bucket
   };
 
   SdlMixerAudioDevice(int sound_channels, int freq, Uint16 format, int channels);
+  Mix_Chunk* decode(const std::vector<std::uint8_t>& file) const;
+  Mix_Chunk* decoded(Sound& s);
   Mix_Chunk* chunk_for(Sound& s, float pitch);
   bool is_playing_chunk(const Mix_Chunk* c) const;
+  void trim_decoded(const Mix_Chunk* keep);
   void trim_pitched(const Mix_Chunk* keep);
   static void music_hook(void* self, Uint8* stream, int len);
-  static MusicMixer::Pcm decode_music(const std::string& path);
+  MusicClipPtr load_clip(const std::string& path) const;
 
   int _sound_channels;
   int _freq;
   Uint16 _format;
   int _out_channels;
   std::vector<Sound> _sounds;
-  std::uint64_t _pitched_uses = 0;
+  std::uint64_t _uses = 0;  // plays of any sound, as a clock for which went longest unplayed
   MusicMixer _mixer;
   MusicTracks _music;
 };

@@ -3,6 +3,7 @@
 #include "core/Art.hpp"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -322,25 +323,25 @@ TEST_F(SoundFixture, MusicOffDuringACrossFadeSilencesBothTracks) {
   EXPECT_FALSE(any_music_playing());
 }
 
-TEST_F(SoundFixture, OnlyTheTracksOnThePlayersStayDecoded) {
+TEST_F(SoundFixture, OnlyTheTracksOnThePlayersStayHeld) {
   // The hub and the missions in turn, some switched again before their fade-in ends.
   const struct { const char* track; double then_s; } steps[] = {
       {"hangar", 2.0}, {"uplink", 0.5}, {"hangar", 2.0}, {"sweep", 2.0}, {"hangar", 0.3}, {"salvage", 2.0},
       {"rescue", 2.0}, {"hangar", 2.0}, {"uplink", 0.3}, {"sweep", 0.3}, {"salvage", 2.0}, {"hangar", 2.0},
   };
   auto check = [&](const char* when) {
-    int decoded = 0;
+    int held_tracks = 0;
     for (int id = 0; id < 8; ++id) {
-      if (!rec->is_music_decoded(id)) continue;
-      ++decoded;
+      if (!rec->is_music_held(id)) continue;
+      ++held_tracks;
       bool held = false;
       for (int p = 0; p < 2; ++p) {
         MusicPlayer& player = board().audio().music_player(p);
         held = held || (player.is_playing() && player.track() == id);
       }
-      EXPECT_TRUE(held) << "track " << id << " is decoded but no player plays it, " << when;
+      EXPECT_TRUE(held) << "track " << id << " is held but no player plays it, " << when;
     }
-    EXPECT_LE(decoded, 2) << when;
+    EXPECT_LE(held_tracks, 2) << when;
   };
   for (const auto& s : steps) {
     game->music(s.track);
@@ -351,7 +352,40 @@ TEST_F(SoundFixture, OnlyTheTracksOnThePlayersStayDecoded) {
   }
   run(2.0);
   const int hangar = board().audio().load_music((dir / "music" / "hangar.mp3").string());
-  EXPECT_TRUE(rec->is_music_decoded(hangar));
-  EXPECT_EQ(rec->is_music_decoded(0) + rec->is_music_decoded(1) + rec->is_music_decoded(2) + rec->is_music_decoded(3), 1)
+  EXPECT_TRUE(rec->is_music_held(hangar));
+  EXPECT_EQ(rec->is_music_held(0) + rec->is_music_held(1) + rec->is_music_held(2) + rec->is_music_held(3), 1)
       << "after the last fade only the hub track is held";
+}
+
+TEST(SoundBoardFiles, AnUnreadableTrackIsSilenceWithOneMessage) {
+  const char* env = std::getenv("SDL_AUDIODRIVER");
+  if (!env || std::string(env) != "dummy") GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy, as ctest sets";
+  auto dir = std::filesystem::temp_directory_path() / ("zorvat-sound-broken-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "music");
+  std::filesystem::create_directories(dir / "sfx");
+  {
+    // An MP3's tag, then nothing a decoder can play.
+    std::ofstream f(dir / "music" / "hangar.mp3", std::ios::binary);
+    f << "ID3" << std::string(4000, 'Z');
+  }
+  SceneTree tree;
+  Game* game = tree.root()->add_child(std::make_unique<Game>(std::make_unique<NullWebBridge>(), ""));
+  game->sound().set_audio(Audio::open(SoundBoard::SOUND_PLAYERS, "dummy"));
+  ASSERT_EQ(game->sound().audio().device().backend(), "sdl_mixer");
+  game->sound().load_sounds(dir.string());
+
+  testing::internal::CaptureStderr();
+  for (const char* track : {"hangar", "", "hangar", "sweep", "hangar"}) {
+    game->music(track);
+    for (int i = 0; i < 30; ++i) tree.step_frame(1.0 / 60.0);
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  const std::string line = "music track unreadable: " + (dir / "music" / "hangar.mp3").string() + "\n";
+  EXPECT_NE(said.find(line), std::string::npos) << said;
+  EXPECT_EQ(said.find(line), said.rfind(line)) << "said once: " << said;
+  EXPECT_NE(said.find("music track missing: " + (dir / "music" / "offense.mp3").string()), std::string::npos) << said;
+  AudioDevice& device = game->sound().audio().device();
+  EXPECT_FALSE(device.is_music_playing(game->sound().current_music_player())) << "silence where it would play";
+  EXPECT_EQ(device.music_bytes(), 0u);
+  std::filesystem::remove_all(dir);
 }

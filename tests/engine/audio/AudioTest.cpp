@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/audio/Decibels.hpp"
 #include "engine/audio/MusicMixer.hpp"
 #include "engine/audio/MusicTracks.hpp"
+#include "engine/audio/PcmClip.hpp"
 #include "engine/audio/RecordingAudioDevice.hpp"
 #include "engine/audio/SdlMixerAudioDevice.hpp"
 #include "engine/core/SceneTree.hpp"
@@ -48,7 +50,7 @@ bool on_dummy_driver() {
   return env && std::string(env) == "dummy";
 }
 
-MusicMixer::Pcm mono(std::vector<std::int16_t> v) { return std::make_shared<std::vector<std::int16_t>>(std::move(v)); }
+std::unique_ptr<MusicSource> mono(std::vector<std::int16_t> v) { return PcmClip(std::move(v), 1).open(); }
 
 }  // namespace
 
@@ -205,9 +207,9 @@ TEST(MusicMixer, MixesTwoStreamsWithGainPitchAndLoop) {
 
 TEST(MusicMixer, AStreamFadedToSilenceKeepsItsPlace) {
   MusicMixer m(2);
-  m.play(0, std::make_shared<std::vector<std::int16_t>>(200, 500), true);
+  m.play(0, PcmClip(std::vector<std::int16_t>(200, 500), 2).open(), true);
   m.set_gain(0, 0.0f);
-  std::vector<std::int16_t> out(2 * 30);
+  std::vector<std::int16_t> out(2 * 80);  // room for the longer block below
   m.mix(out.data(), 30);
   EXPECT_NEAR(m.position(0), 30.0, 1e-9);
   EXPECT_TRUE(m.is_playing(0));
@@ -215,52 +217,52 @@ TEST(MusicMixer, AStreamFadedToSilenceKeepsItsPlace) {
   EXPECT_NEAR(m.position(0), 10.0, 1e-9);
 }
 
-TEST(MusicTracks, HoldsOnlyWhatTheStreamsPlayAndDecodesAgainLater) {
-  // Each path decodes to as many samples as its name is long, so sizes tell tracks apart.
+TEST(MusicTracks, HoldsOnlyWhatTheStreamsPlayAndReadsAgainLater) {
+  // Each path reads as many samples as its name is long, so sizes tell tracks apart.
   std::vector<std::string> decoded;
   bool fail = false;
-  MusicTracks tracks([&](const std::string& path) -> MusicMixer::Pcm {
+  MusicTracks tracks([&](const std::string& path) -> MusicClipPtr {
     if (fail || path == "bad") return nullptr;
     decoded.push_back(path);
-    return std::make_shared<const std::vector<std::int16_t>>(path.size(), 1);
+    return PcmClip::make(std::vector<std::int16_t>(path.size(), 1), 1);
   });
   EXPECT_EQ(tracks.load("bad"), -1);
   const int a = tracks.load("aaaa"), b = tracks.load("bbbbbbbb"), c = tracks.load("cc");
   ASSERT_EQ(tracks.count(), 3);
   EXPECT_EQ(decoded.size(), 3u);
-  EXPECT_EQ(tracks.decoded_bytes(), 2u * (4 + 8 + 2)) << "fresh loads wait for their play";
+  EXPECT_EQ(tracks.held_bytes(), 2u * (4 + 8 + 2)) << "fresh loads wait for their play";
 
   ASSERT_TRUE(tracks.play(0, a));
-  EXPECT_EQ(tracks.decoded_bytes(), 2u * 4) << "loads no stream took are let go";
+  EXPECT_EQ(tracks.held_bytes(), 2u * 4) << "loads no stream took are let go";
   EXPECT_EQ(decoded.size(), 3u) << "a fresh load is played without decoding again";
 
   // A cross-fade: b comes in on stream 1 while a fades out on stream 0.
   ASSERT_TRUE(tracks.play(1, b));
-  EXPECT_TRUE(tracks.is_decoded(a));
-  EXPECT_EQ(tracks.decoded_bytes(), 2u * (4 + 8));
+  EXPECT_TRUE(tracks.is_held(a));
+  EXPECT_EQ(tracks.held_bytes(), 2u * (4 + 8));
   // Back to a before its fade ended: the stream still had it, so nothing is decoded.
   ASSERT_TRUE(tracks.play(0, a));
   EXPECT_EQ(decoded.size(), 4u) << "only b was decoded again";
   tracks.stop(1);
-  EXPECT_FALSE(tracks.is_decoded(b));
-  EXPECT_EQ(tracks.decoded_bytes(), 2u * 4);
+  EXPECT_FALSE(tracks.is_held(b));
+  EXPECT_EQ(tracks.held_bytes(), 2u * 4);
 
   // Replacing a stream's track lets the old one go.
   ASSERT_TRUE(tracks.play(0, c));
-  EXPECT_FALSE(tracks.is_decoded(a));
-  EXPECT_EQ(tracks.decoded_bytes(), 2u * 2);
+  EXPECT_FALSE(tracks.is_held(a));
+  EXPECT_EQ(tracks.held_bytes(), 2u * 2);
   tracks.stop(0);
-  EXPECT_EQ(tracks.decoded_bytes(), 0u);
+  EXPECT_EQ(tracks.held_bytes(), 0u);
 
   // A file that no longer decodes, an unknown id or stream: nothing held, nothing played.
   fail = true;
   EXPECT_EQ(tracks.play(0, a), nullptr);
   EXPECT_EQ(tracks.play(0, 7), nullptr);
   EXPECT_EQ(tracks.play(5, c), nullptr);
-  EXPECT_EQ(tracks.decoded_bytes(), 0u);
+  EXPECT_EQ(tracks.held_bytes(), 0u);
   fail = false;
   ASSERT_TRUE(tracks.play(1, a));
-  EXPECT_EQ(tracks.decoded_bytes(), 2u * 4) << "a later play that decodes plays again";
+  EXPECT_EQ(tracks.held_bytes(), 2u * 4) << "a later play that decodes plays again";
 }
 
 TEST(SdlMixerAudioDevice, SwitchingThroughEveryTrackHoldsOnlyTheTwoCurrent) {
@@ -319,4 +321,42 @@ TEST(SdlMixerAudioDevice, PitchedCopiesStayWithinTheirBudgetAndSparePlayingOnes)
   ASSERT_TRUE(d->is_sound_playing(0)) << "the playing copy was not freed under it";
   EXPECT_EQ(Mix_GetChunk(0), playing);
   EXPECT_EQ(d->chunk(s, 0.5f), playing) << "and is still the one handed out";
+}
+
+TEST(SdlMixerAudioDevice, SoundsStayFilesUntilPlayedAndTheDecodedKeepToTheirBudget) {
+  if (!on_dummy_driver()) GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy, as ctest sets";
+  auto d = SdlMixerAudioDevice::open(2, nullptr);
+  ASSERT_TRUE(d);
+  // Sixteen one-second sounds: some 2.8 MB in the device's format, 1.4 MB as files.
+  std::vector<int> ids;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 16; ++i) {
+    paths.push_back(write_wav("lazy" + std::to_string(i) + ".wav", 44100, 44100, static_cast<std::int16_t>(1000 + i)));
+    ids.push_back(d->load_sound(paths.back()));
+    ASSERT_GE(ids.back(), 0);
+  }
+  EXPECT_EQ(d->decoded_sound_count(), 0) << "nothing is decoded before it plays";
+  EXPECT_EQ(d->sound_file_bytes(), 16u * (44 + 44100 * 2));
+
+  // Decoded on use, to exactly what loading the file straight into the mixer gives.
+  Mix_Chunk* direct = Mix_LoadWAV(paths[3].c_str());
+  ASSERT_TRUE(direct);
+  const Mix_Chunk* lazy = d->chunk(ids[3], 1.0f);
+  ASSERT_TRUE(lazy);
+  ASSERT_EQ(lazy->alen, direct->alen);
+  EXPECT_EQ(std::memcmp(lazy->abuf, direct->abuf, direct->alen), 0);
+  Mix_FreeChunk(direct);
+
+  d->play_sound(0, ids[0], 100, 1.0f);
+  ASSERT_TRUE(d->is_sound_playing(0));
+  const Mix_Chunk* playing = Mix_GetChunk(0);
+  for (int id : ids) ASSERT_TRUE(d->chunk(id, 1.0f));
+  EXPECT_LE(d->decoded_bytes(), SdlMixerAudioDevice::DECODED_BYTES + lazy->alen);
+  EXPECT_LT(d->decoded_sound_count(), 16);
+  ASSERT_TRUE(d->is_sound_playing(0)) << "the playing sound was not freed under it";
+  EXPECT_EQ(Mix_GetChunk(0), playing);
+  EXPECT_EQ(d->chunk(ids[0], 1.0f), playing) << "and is still the one handed out";
+  // One let go plays again, decoded anew.
+  d->play_sound(1, ids[1], 100, 1.0f);
+  EXPECT_TRUE(d->is_sound_playing(1));
 }
