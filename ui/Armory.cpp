@@ -358,6 +358,7 @@ void Armory::_fill_list() {
         // Try-on thumbnails: the fitted look with the row's item swapped in.
         auto thumb = std::make_unique<MechShowcase>();
         thumb->thumb = true;
+        thumb->profile = &save;
         FittedParts fitted = Parts::current(save);
         std::string paint = Paint::current(save);
         if (tab == "paint") {

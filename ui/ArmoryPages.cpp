@@ -227,6 +227,7 @@ void ArmoryPages::build(Armory& ws, std::string_view tab, const std::string& id)
   if (tab == "paint" || tab == "parts") {
     // The try-on: the fitted look with this item swapped in; the profile is not touched.
     auto look = std::make_unique<MechShowcase>();
+    look->profile = &game.data;
     look->zoom = 0.95f;
     look->focus = 0.46f;
     look->set_custom_minimum_size({200.0f, 220.0f});
@@ -261,6 +262,7 @@ void ArmoryPages::build(Armory& ws, std::string_view tab, const std::string& id)
     look->focus = 0.46f;
     look->facing = 4;
     look->missile_id = id;
+    look->profile = &game.data;
     look->set_custom_minimum_size({320.0f, 340.0f});
     look->preview(Paint::current(game.data), Parts::current(game.data));
     look->set_v_size_flags(Control::SIZE_SHRINK_BEGIN);

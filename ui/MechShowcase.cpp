@@ -8,7 +8,9 @@
 #include <optional>
 
 #include "actors/MechLook.hpp"
+#include "data/LoadoutRecord.hpp"
 #include "data/Paint.hpp"
+#include "data/SaveData.hpp"
 #include "engine/io/Image.hpp"
 #include "engine/io/MaskRecolor.hpp"
 #include "engine/render/Texture.hpp"
@@ -65,8 +67,9 @@ void MechShowcase::_build() {
   auto body = painted("mech_show", paint_id, visor, false);
   if (!body) return;
   _sheets.push_back(body);
-  for (const std::string& entry : MechLook::layers_for(melee_id.empty() ? "fist" : melee_id, parts,
-                                                       missile_id.empty() ? "hunter" : missile_id)) {
+  for (const std::string& entry : MechLook::layers_for(
+           melee_id.empty() ? std::string(LoadoutRecord::default_of("melee")) : melee_id, parts,
+           missile_id.empty() ? std::string(LoadoutRecord::default_of("missile")) : missile_id)) {
     // Shoulder plates are armour all over; a missing layer picture is left out.
     const bool whole = entry.rfind("p_sh", 0) == 0;
     const std::string file = "mech_show_" + entry;
@@ -85,7 +88,17 @@ void MechShowcase::enter_tree() {
     // Takes the drag but lets the pointer on to what lies below.
     mouse_filter = MouseFilter::PASS;
   }
-  if (parts.shoulders.empty() && parts.antenna.empty() && parts.visor.empty()) parts = Parts::defaults();
+  const bool no_parts = parts.shoulders.empty() && parts.antenna.empty() && parts.visor.empty();
+  if (profile) {
+    const Json* lo = profile->find("loadout");
+    const Json loadout = lo ? *lo : Json::object();
+    if (paint_id.empty()) paint_id = Paint::current(*profile);
+    if (no_parts) parts = Parts::current(*profile);
+    if (melee_id.empty()) melee_id = LoadoutRecord::item(loadout, "melee");
+    if (missile_id.empty()) missile_id = LoadoutRecord::item(loadout, "missile");
+  } else if (no_parts) {
+    parts = Parts::defaults();
+  }
   _build();
 }
 

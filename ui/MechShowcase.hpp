@@ -9,6 +9,7 @@
 namespace zorvat {
 
 class Canvas;
+class SaveData;
 class Texture;
 
 // The mech turntable: the mech painted and fitted, turning on its own unless it is a thumbnail.
@@ -29,6 +30,9 @@ class MechShowcase : public Control {
   FittedParts parts;
   std::string melee_id;    // "" wears the loadout's
   std::string missile_id;  // "" wears the loadout's
+  // The profile whose paint, fitted parts and loadout fill whatever is left empty on entering
+  // the tree; without one the factory look is worn.
+  const SaveData* profile = nullptr;
   int facing = DEFAULT_FACING;
   bool spin = true;
   float zoom = 1.0f;

@@ -160,7 +160,7 @@ void ShareCard::ready() {
   add_child(Style::backdrop(0.55f));
   auto* show = make_child<MechShowcase>();
   show->spin = false;
-  show->paint_id = Paint::current(g.data);
+  show->profile = &g.data;
   // Held to the right and dimmed: it is the card's backdrop, the text column stands over it.
   show->set_anchors(0.62f, 0.0f, 1.0f, 1.0f);
   show->set_offsets(0.0f, 0.0f, 0.0f, 0.0f);

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "data/Json.hpp"
+#include "data/Parts.hpp"
+#include "data/SaveData.hpp"
+#include "engine/core/SceneTree.hpp"
 #include "ui/MechShowcase.hpp"
 
 using namespace zorvat;
@@ -57,4 +63,34 @@ TEST(MechShowcaseTest, TurnedWrapsEveryWay) {
   EXPECT_EQ(MechShowcase::turned(15, -1), 0);
   EXPECT_EQ(MechShowcase::turned(3, 35), 0);
   EXPECT_EQ(MechShowcase::turned(3, -29), 0);
+}
+
+// Left empty, the paint, parts, melee weapon and pod come from the profile's own loadout; what
+// the creator set stays; without a profile the factory look is worn.
+TEST(MechShowcaseTest, EmptyFieldsWearTheProfilesLoadout) {
+  SaveData save;
+  save.set("loadout", Json{{"melee", "saber"}, {"missile", "swarm"}, {"paint", "cobalt"}});
+  Parts::fit(save, "sh_heavy");
+  Parts::fit(save, "an_dish");
+  SceneTree tree;
+  auto made = std::make_unique<MechShowcase>();
+  made->profile = &save;
+  auto* worn = tree.root()->add_child(std::move(made));
+  EXPECT_EQ(worn->paint_id, "cobalt");
+  EXPECT_EQ(worn->parts, Parts::current(save));
+  EXPECT_EQ(worn->parts.shoulders, "sh_heavy");
+  EXPECT_EQ(worn->melee_id, "saber");
+  EXPECT_EQ(worn->missile_id, "swarm");
+
+  auto set = std::make_unique<MechShowcase>();
+  set->profile = &save;
+  set->missile_id = "buster";
+  set->paint_id = "crimson";
+  auto* kept = tree.root()->add_child(std::move(set));
+  EXPECT_EQ(kept->missile_id, "buster");
+  EXPECT_EQ(kept->paint_id, "crimson");
+  EXPECT_EQ(kept->melee_id, "saber");
+
+  auto* bare = tree.root()->make_child<MechShowcase>();
+  EXPECT_EQ(bare->parts, Parts::defaults());
 }
