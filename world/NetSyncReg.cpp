@@ -25,7 +25,6 @@
 #include "actors/SwarmDrone.hpp"
 #include "data/CallIns.hpp"
 #include "data/Kit.hpp"
-#include "engine/net/ValueCodec.hpp"
 #include "world/DropPod.hpp"
 #include "world/NetSync.hpp"
 #include "world/World.hpp"
@@ -36,6 +35,7 @@ namespace {
 
 using Field = NetSync::Field;
 using Row = NetSync::Row;
+using Wire = NetSyncWire::Wire;
 
 // Wide enough for any map coordinate, speed or timer; what lies outside is not a game value.
 constexpr double REAL_MAX = 1.0e6;
@@ -75,35 +75,38 @@ Field real(const char* name, T C::*m, double lo = -REAL_MAX, double hi = REAL_MA
   static_assert(std::is_floating_point_v<T>);
   return {name, [m](const Node& n) { return net_real(static_cast<double>(static_cast<const C&>(n).*m)); },
           [lo, hi](const NetValue& v) { return v.get_real(lo, hi).has_value(); },
-          [m, lo, hi](Node& n, const NetValue& v) { static_cast<C&>(n).*m = static_cast<T>(*v.get_real(lo, hi)); }};
+          [m, lo, hi](Node& n, const NetValue& v) { static_cast<C&>(n).*m = static_cast<T>(*v.get_real(lo, hi)); },
+          Wire::REAL};
 }
 
 template <class C>
 Field whole(const char* name, int C::*m, std::int64_t lo, std::int64_t hi) {
   return {name, [m](const Node& n) { return NetValue(static_cast<const C&>(n).*m); },
           [lo, hi](const NetValue& v) { return v.get_int(lo, hi).has_value(); },
-          [m, lo, hi](Node& n, const NetValue& v) { static_cast<C&>(n).*m = static_cast<int>(*v.get_int(lo, hi)); }};
+          [m, lo, hi](Node& n, const NetValue& v) { static_cast<C&>(n).*m = static_cast<int>(*v.get_int(lo, hi)); },
+          Wire::WHOLE};
 }
 
 template <class C>
 Field flag(const char* name, bool C::*m) {
   return {name, [m](const Node& n) { return NetValue(static_cast<const C&>(n).*m); },
           [](const NetValue& v) { return v.get_bool().has_value(); },
-          [m](Node& n, const NetValue& v) { static_cast<C&>(n).*m = *v.get_bool(); }};
+          [m](Node& n, const NetValue& v) { static_cast<C&>(n).*m = *v.get_bool(); }, Wire::FLAG};
 }
 
 template <class C>
 Field vec(const char* name, Vec2 C::*m, float grid = POINT_GRID) {
   return {name, [m, grid](const Node& n) { return NetSync::wire_vec(static_cast<const C&>(n).*m, grid); },
           [](const NetValue& v) { return v.get_vector(VEC_MAX).has_value(); },
-          [m](Node& n, const NetValue& v) { static_cast<C&>(n).*m = *v.get_vector(VEC_MAX); }};
+          [m](Node& n, const NetValue& v) { static_cast<C&>(n).*m = *v.get_vector(VEC_MAX); },
+          grid == DIR_GRID ? Wire::DIR : Wire::POINT};
 }
 
 template <class C>
 Field colour(const char* name, Color C::*m) {
   return {name, [m](const Node& n) { return NetValue(static_cast<const C&>(n).*m); },
           [](const NetValue& v) { return v.get_color().has_value(); },
-          [m](Node& n, const NetValue& v) { static_cast<C&>(n).*m = *v.get_color(); }};
+          [m](Node& n, const NetValue& v) { static_cast<C&>(n).*m = *v.get_color(); }, Wire::COLOUR};
 }
 
 // A text from a known set: a received id names a row of a catalogue or nothing at all.
@@ -114,7 +117,8 @@ Field text(const char* name, std::string C::*m, bool (*known)(std::string_view))
     return t && known(*t);
   };
   return {name, [m](const Node& n) { return NetValue(static_cast<const C&>(n).*m); }, ok,
-          [m](Node& n, const NetValue& v) { static_cast<C&>(n).*m = std::string(*v.get_text(TEXT_MAX)); }};
+          [m](Node& n, const NetValue& v) { static_cast<C&>(n).*m = std::string(*v.get_text(TEXT_MAX)); },
+          Wire::TEXT};
 }
 
 bool enemy_kind(std::string_view k) { return EnemyKindStats::of(k) != nullptr; }
@@ -219,7 +223,8 @@ Field call_cooldowns() {
             auto& p = static_cast<Pilot&>(n);
             p.call_cd.clear();
             for (const NetValue& e : *v.get_list(LIST_MAX)) p.call_cd.push_back(static_cast<float>(*e.get_real(-REAL_MAX, REAL_MAX)));
-          }};
+          },
+          Wire::REALS};
 }
 
 // The run upgrades in the order taken, each id once per level, so the levels travel too.
@@ -252,7 +257,8 @@ Field run_chips() {
               if (lv == 0) p.chips.push_back(id);
               lv = std::min(lv + 1, Kit::MAX_LEVEL);
             }
-          }};
+          },
+          Wire::TEXTS};
 }
 
 }  // namespace
@@ -330,23 +336,35 @@ const std::vector<std::uint8_t>& NetSync::dictionary() {
     for (const Field& f : PILOT_AUTH()) auth.push(f.get(pilot));
     head.set("p", NetValue(NetList{NetValue(NetList{NetValue(1), NetValue(Vec2{}), view, auth})}));
     head.set("g", NetValue::list());
-    head.set("e", NetValue::list());
-    NetValue all = NetValue::list();
-    all.push(std::move(head));
+    NetValue entries = NetValue::list();
     const auto& reg = REG();
     for (std::size_t i = reg.size(); i-- > 1;) {
       std::unique_ptr<CanvasItem> n = reg[i].make();
-      all.push(entry_of(reg[i], static_cast<int>(i), *n));
+      entries.push(entry_of(reg[i], static_cast<int>(i), *n));
     }
     for (const EnemyKindStats& k : EnemyKindStats::STATS) {
       Enemy e;
       e.kind = std::string(k.kind);
-      all.push(entry_of(reg[0], 0, e));
+      entries.push(entry_of(reg[0], 0, e));
     }
-    auto bytes = ValueCodec::encode(all);
+    head.set("e", std::move(entries));
+    auto bytes = NetSyncWire::plain(head, SHAPES());
     return bytes ? *bytes : std::vector<std::uint8_t>{};
   }();
   return dict;
+}
+
+const NetSyncWire::Shapes& NetSync::SHAPES() {
+  static const NetSyncWire::Shapes shapes = [] {
+    NetSyncWire::Shapes out;
+    for (const Row& row : REG()) {
+      NetSyncWire::Shape& shape = out.emplace_back();
+      for (const Field& f : row.ctor) shape.push_back(f.wire);
+      for (const Field& f : row.state) shape.push_back(f.wire);
+    }
+    return out;
+  }();
+  return shapes;
 }
 
 int NetSync::type_of(const Node& node) {
