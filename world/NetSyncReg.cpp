@@ -1,5 +1,7 @@
 // The replication table: which actor classes travel, and each field with its check.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <type_traits>
 
@@ -47,7 +49,7 @@ constexpr std::size_t LIST_MAX = 32;
 // Reals travel on a grid of 1/256 and whole ones as whole numbers: far below what a player sees,
 // and most timers rest at 0, so they pack into a byte or two.
 constexpr double REAL_GRID = 256.0;
-// Points on the map to 1/8 px, directions to 1/64.
+// Points on the map to half a pixel; directions in a byte (NetSyncWire).
 constexpr float POINT_GRID = 2.0f;
 constexpr float DIR_GRID = 32.0f;
 
@@ -96,10 +98,15 @@ Field flag(const char* name, bool C::*m) {
 
 template <class C>
 Field vec(const char* name, Vec2 C::*m, float grid = POINT_GRID) {
-  return {name, [m, grid](const Node& n) { return NetSync::wire_vec(static_cast<const C&>(n).*m, grid); },
+  const bool dir = grid == DIR_GRID;
+  return {name,
+          [m, grid, dir](const Node& n) {
+            const Vec2 v = static_cast<const C&>(n).*m;
+            return dir ? NetValue(NetSyncWire::direction(v)) : NetSync::wire_vec(v, grid);
+          },
           [](const NetValue& v) { return v.get_vector(VEC_MAX).has_value(); },
           [m](Node& n, const NetValue& v) { static_cast<C&>(n).*m = *v.get_vector(VEC_MAX); },
-          grid == DIR_GRID ? Wire::DIR : Wire::POINT};
+          dir ? Wire::DIR : Wire::POINT};
 }
 
 template <class C>
@@ -309,8 +316,8 @@ const std::vector<Field>& NetSync::PILOT_AUTH() {
   return auth;
 }
 
-// Every row's entry with a fresh instance's values, an enemy of each kind last, and a head's
-// keys: what chunks are made of, so a chunk's first entry of a kind already has its like.
+// A head's keys, every row's entry with a fresh instance's values and enemies of each kind as
+// they spawn: what chunks are made of, so a chunk's first entry of a kind already has its like.
 const std::vector<std::uint8_t>& NetSync::dictionary() {
   static const std::vector<std::uint8_t> dict = [] {
     auto entry_of = [](const Row& row, int type, const Node& n) {
@@ -342,14 +349,34 @@ const std::vector<std::uint8_t>& NetSync::dictionary() {
       std::unique_ptr<CanvasItem> n = reg[i].make();
       entries.push(entry_of(reg[i], static_cast<int>(i), *n));
     }
-    for (const EnemyKindStats& k : EnemyKindStats::STATS) {
-      Enemy e;
-      e.kind = std::string(k.kind);
-      entries.push(entry_of(reg[0], 0, e));
-    }
     head.set("e", std::move(entries));
-    auto bytes = NetSyncWire::plain(head, SHAPES());
-    return bytes ? *bytes : std::vector<std::uint8_t>{};
+    std::vector<std::uint8_t> out;
+    // Enemies of every kind as they spawn for each team size, calm and alerted; the most common
+    // (two pilots, alerted) last of them, where deflate reaches them cheaper.
+    std::vector<double> teams(ActorWorld::TEAM_HP.begin() + 2, ActorWorld::TEAM_HP.end());
+    std::sort(teams.begin(), teams.end(), std::greater<>());
+    teams.erase(std::unique(teams.begin(), teams.end()), teams.end());
+    for (double team : teams)
+      for (bool alerted : {false, true})
+        for (const EnemyKindStats& k : EnemyKindStats::STATS) {
+          Enemy e;
+          e.kind = std::string(k.kind);
+          e.hp = e.max_hp = k.hp * static_cast<float>(team);
+          e.alerted = alerted;
+          auto one = NetSyncWire::write_entry(entry_of(reg[0], 0, e), SHAPES());
+          if (!one) continue;
+          std::uint64_t n = one->size();
+          while (n >= 0x80) {
+            out.push_back(static_cast<std::uint8_t>(n | 0x80));
+            n >>= 7;
+          }
+          out.push_back(static_cast<std::uint8_t>(n));
+          out.insert(out.end(), one->begin(), one->end());
+        }
+    // Every chunk starts like a head, so the head and the other rows come last of all.
+    auto rest = NetSyncWire::plain(head, SHAPES());
+    if (rest) out.insert(out.end(), rest->begin(), rest->end());
+    return out;
   }();
   return dict;
 }

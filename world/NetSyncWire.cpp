@@ -122,6 +122,30 @@ int channel_byte(float c) {
   return static_cast<float>(k) / 255.0f == c ? k : -1;
 }
 
+// A direction in one byte: 0 for none, 1 + one of DIR_STEPS angles for a unit vector, DIR_FREE
+// and the vector on its grid for anything else.
+constexpr int DIR_STEPS = 240;
+constexpr int DIR_FREE = 255;
+constexpr double TAU = 6.283185307179586;
+constexpr float DIR_SNAP = 4096.0f;
+
+int dir_code(Vec2 v) {
+  if (std::round(v.x * DIR_GRID) == 0.0 && std::round(v.y * DIR_GRID) == 0.0) return 0;
+  const double len = std::hypot(static_cast<double>(v.x), static_cast<double>(v.y));
+  if (std::fabs(len - 1.0) > 0.01) return DIR_FREE;
+  const double a = std::atan2(static_cast<double>(v.y), static_cast<double>(v.x));
+  const long k = std::lround(a / TAU * DIR_STEPS);
+  return 1 + static_cast<int>(((k % DIR_STEPS) + DIR_STEPS) % DIR_STEPS);
+}
+
+// Snapped, so the axes come out exact.
+Vec2 dir_of(int code) {
+  if (code <= 0 || code > DIR_STEPS) return Vec2{};
+  const double a = static_cast<double>(code - 1) * TAU / DIR_STEPS;
+  return Vec2{std::round(static_cast<float>(std::cos(a)) * DIR_SNAP) / DIR_SNAP,
+              std::round(static_cast<float>(std::sin(a)) * DIR_SNAP) / DIR_SNAP};
+}
+
 // Reads every byte at most once and never past the end; any fault sticks.
 struct Reader {
   std::span<const std::uint8_t> in;
@@ -209,14 +233,26 @@ bool put_value(Bytes& out, const NetValue& v, Wire w) {
     }
     case Wire::FLAG: return false;  // flags go in the flag bytes
     case Wire::REAL: {
-      auto r = v.get_real(-GRID_MAX, GRID_MAX);
-      return r && put_grid(out, *r, REAL_GRID);
+      auto r = v.get_real(-GRID_MAX / REAL_GRID, GRID_MAX / REAL_GRID);
+      if (!r) return false;
+      const double q = std::round(*r * REAL_GRID);
+      if (!std::isfinite(q)) return false;
+      // Whole values (full health, a cooldown at rest) travel without the grid's 8 bits.
+      const bool whole = std::fmod(q, REAL_GRID) == 0.0;
+      const std::int64_t n = static_cast<std::int64_t>(whole ? q / REAL_GRID : q);
+      put_varint(out, ((static_cast<std::uint64_t>(n) << 1) ^ static_cast<std::uint64_t>(n >> 63)) << 1 | (whole ? 0 : 1));
+      return true;
     }
-    case Wire::POINT:
+    case Wire::POINT: {
+      auto p = v.get_vector(static_cast<float>(GRID_MAX));
+      return p && put_grid(out, p->x, POINT_GRID) && put_grid(out, p->y, POINT_GRID);
+    }
     case Wire::DIR: {
       auto p = v.get_vector(static_cast<float>(GRID_MAX));
-      const double g = w == Wire::POINT ? POINT_GRID : DIR_GRID;
-      return p && put_grid(out, p->x, g) && put_grid(out, p->y, g);
+      if (!p) return false;
+      const int code = dir_code(*p);
+      out.push_back(static_cast<std::uint8_t>(code));
+      return code != DIR_FREE || (put_grid(out, p->x, DIR_GRID) && put_grid(out, p->y, DIR_GRID));
     }
     case Wire::COLOUR: {
       auto c = v.get_color();
@@ -253,13 +289,27 @@ NetValue read_value(Reader& r, Wire w) {
   switch (w) {
     case Wire::WHOLE: return NetValue(r.zigzag());
     case Wire::FLAG: r.bad = true; return {};
-    case Wire::REAL: return grid_real(r.grid(REAL_GRID));
-    case Wire::POINT:
-    case Wire::DIR: {
-      const double g = w == Wire::POINT ? POINT_GRID : DIR_GRID;
-      const double x = r.grid(g);
-      const double y = r.grid(g);
+    case Wire::REAL: {
+      const std::uint64_t u = r.varint();
+      const std::uint64_t z = u >> 1;
+      const std::int64_t n = static_cast<std::int64_t>(z >> 1) ^ -static_cast<std::int64_t>(z & 1);
+      if (std::fabs(static_cast<double>(n)) > GRID_MAX / ((u & 1) ? 1.0 : REAL_GRID)) r.bad = true;
+      return grid_real(static_cast<double>(n) / ((u & 1) ? REAL_GRID : 1.0));
+    }
+    case Wire::POINT: {
+      const double x = r.grid(POINT_GRID);
+      const double y = r.grid(POINT_GRID);
       return NetValue(Vec2{static_cast<float>(x), static_cast<float>(y)});
+    }
+    case Wire::DIR: {
+      const int code = r.byte();
+      if (code == DIR_FREE) {
+        const double x = r.grid(DIR_GRID);
+        const double y = r.grid(DIR_GRID);
+        return NetValue(Vec2{static_cast<float>(x), static_cast<float>(y)});
+      }
+      if (code > DIR_STEPS) r.bad = true;
+      return NetValue(dir_of(code));
     }
     case Wire::COLOUR: {
       const std::uint8_t form = r.byte();
@@ -294,9 +344,37 @@ std::size_t flag_count(const NetSyncWire::Shape& shape) {
   return static_cast<std::size_t>(std::count(shape.begin(), shape.end(), Wire::FLAG));
 }
 
+// The order values go in within an entry: what rarely changes and what entries of a kind share
+// first, what moves every tick last, so deflate finds one long match for the start of each entry.
+int rank(Wire w) {
+  switch (w) {
+    case Wire::REAL: return 1;
+    case Wire::POINT: return 2;
+    case Wire::DIR: return 3;
+    default: return 0;
+  }
+}
+
+std::vector<std::size_t> value_order(const NetSyncWire::Shape& shape) {
+  std::vector<std::size_t> order;
+  for (int r = 0; r <= 3; ++r)
+    for (std::size_t i = 0; i < shape.size(); ++i)
+      if (shape[i] != Wire::FLAG && rank(shape[i]) == r) order.push_back(i);
+  return order;
+}
+
 }  // namespace
 
-std::optional<Bytes> NetSyncWire::write_entry(const NetValue& entry, const Shapes& shapes) {
+Vec2 NetSyncWire::direction(Vec2 v) {
+  if (!std::isfinite(v.x) || !std::isfinite(v.y)) return Vec2{};
+  const int code = dir_code(v);
+  if (code != DIR_FREE) return dir_of(code);
+  return Vec2{static_cast<float>(std::round(v.x * DIR_GRID) / DIR_GRID),
+              static_cast<float>(std::round(v.y * DIR_GRID) / DIR_GRID)};
+}
+
+// An entry: type id, flag bytes, the other values in `value_order`, position, then the id.
+std::optional<Bytes> NetSyncWire::write_entry(const NetValue& entry, const Shapes& shapes, std::int64_t base) {
   const NetList* l = entry.get_list(4);
   if (!l || l->size() != 4) return std::nullopt;
   const auto id = (*l)[0].get_int(0, INT64_MAX);
@@ -306,9 +384,7 @@ std::optional<Bytes> NetSyncWire::write_entry(const NetValue& entry, const Shape
   const Shape& shape = shapes[static_cast<std::size_t>(*type)];
   if (values->size() != shape.size()) return std::nullopt;
   Bytes out;
-  put_varint(out, static_cast<std::uint64_t>(*id));
   put_varint(out, static_cast<std::uint64_t>(*type));
-  if (!put_value(out, (*l)[2], Wire::POINT)) return std::nullopt;
   std::vector<std::uint8_t> flags((flag_count(shape) + 7) / 8, 0);
   std::size_t bit = 0;
   for (std::size_t i = 0; i < shape.size(); ++i) {
@@ -319,36 +395,39 @@ std::optional<Bytes> NetSyncWire::write_entry(const NetValue& entry, const Shape
     ++bit;
   }
   out.insert(out.end(), flags.begin(), flags.end());
-  for (std::size_t i = 0; i < shape.size(); ++i)
-    if (shape[i] != Wire::FLAG && !put_value(out, (*values)[i], shape[i])) return std::nullopt;
+  for (std::size_t i : value_order(shape))
+    if (!put_value(out, (*values)[i], shape[i])) return std::nullopt;
+  if (!put_value(out, (*l)[2], Wire::POINT)) return std::nullopt;
+  // Ids of one chunk lie close together, so each goes as its distance from the chunk's first.
+  put_signed(out, static_cast<std::int64_t>(static_cast<std::uint64_t>(*id) - static_cast<std::uint64_t>(base)));
   return out;
 }
 
-std::optional<NetValue> NetSyncWire::read_entry(std::span<const std::uint8_t> bytes, const Shapes& shapes) {
+std::optional<NetValue> NetSyncWire::read_entry(std::span<const std::uint8_t> bytes, const Shapes& shapes,
+                                               std::int64_t base) {
   Reader r{bytes};
-  const std::uint64_t id = r.varint();
   const std::uint64_t type = r.varint();
-  if (r.bad || id > static_cast<std::uint64_t>(INT64_MAX) || type >= shapes.size()) return std::nullopt;
-  NetValue at = read_value(r, Wire::POINT);
+  if (r.bad || type >= shapes.size()) return std::nullopt;
   const Shape& shape = shapes[static_cast<std::size_t>(type)];
   auto flags = r.take((flag_count(shape) + 7) / 8);
   if (r.bad) return std::nullopt;
-  NetList values;
-  values.reserve(shape.size());
+  NetList values(shape.size());
   std::size_t bit = 0;
-  for (Wire w : shape) {
-    if (w == Wire::FLAG) {
-      values.emplace_back((flags[bit / 8] >> (bit % 8) & 1) != 0);
-      ++bit;
-    } else {
-      values.push_back(read_value(r, w));
-    }
-    if (r.bad) return std::nullopt;
+  for (std::size_t i = 0; i < shape.size(); ++i) {
+    if (shape[i] != Wire::FLAG) continue;
+    values[i] = NetValue((flags[bit / 8] >> (bit % 8) & 1) != 0);
+    ++bit;
   }
   // Spare bits in the last flag byte are zero, so one entry has one byte form.
   if (bit % 8 != 0 && (flags[bit / 8] >> (bit % 8)) != 0) return std::nullopt;
-  if (!r.done()) return std::nullopt;
-  return NetValue(NetList{NetValue(static_cast<std::int64_t>(id)), NetValue(static_cast<std::int64_t>(type)),
+  for (std::size_t i : value_order(shape)) {
+    values[i] = read_value(r, shape[i]);
+    if (r.bad) return std::nullopt;
+  }
+  NetValue at = read_value(r, Wire::POINT);
+  const std::int64_t step = r.zigzag();
+  if (!r.done() || base < 0 || (step < 0 ? step < -base : step > INT64_MAX - base)) return std::nullopt;
+  return NetValue(NetList{NetValue(base + step), NetValue(static_cast<std::int64_t>(type)),
                           std::move(at), NetValue(std::move(values))});
 }
 
@@ -368,9 +447,14 @@ std::optional<Bytes> NetSyncWire::plain(const NetValue& chunk, const Shapes& sha
   put_varint(out, head->size());
   out.insert(out.end(), head->begin(), head->end());
   put_varint(out, entries ? entries->size() : 0);
+  std::int64_t base = 0;
+  if (entries && !entries->empty()) {
+    base = entries->front().at(0).get_int(0, INT64_MAX).value_or(0);
+    put_varint(out, static_cast<std::uint64_t>(base));
+  }
   if (entries)
     for (const NetValue& e : *entries) {
-      auto bytes = write_entry(e, shapes);
+      auto bytes = write_entry(e, shapes, base);
       if (!bytes) return std::nullopt;
       put_varint(out, bytes->size());
       out.insert(out.end(), bytes->begin(), bytes->end());
@@ -407,11 +491,13 @@ std::optional<NetValue> NetSyncWire::unpack(std::span<const std::uint8_t> bytes,
   if (!value || !value->get_record() || value->has("e")) return std::nullopt;
   const std::uint64_t count = r.varint();
   if (r.bad || count > MAX_ENTRIES) return std::nullopt;
+  const std::uint64_t base = count > 0 ? r.varint() : 0;
+  if (r.bad || base > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
   NetValue entries = NetValue::list();
   for (std::uint64_t i = 0; i < count; ++i) {
     auto one = r.take(r.varint());
     if (r.bad) return std::nullopt;
-    auto e = read_entry(one, shapes);
+    auto e = read_entry(one, shapes, static_cast<std::int64_t>(base));
     entries.push(e ? std::move(*e) : NetValue());
   }
   if (!r.done()) return std::nullopt;

@@ -11,8 +11,9 @@
 namespace zorvat {
 
 // The byte form of one snapshot chunk and the cutting of a snapshot into chunks. A chunk is its
-// record without the entries in the shared value encoding, then the entries in their own compact
-// form, all deflated, then the plain size in 3 bytes, least significant first. Knows nothing of
+// record without the entries in the shared value encoding (after its length), then the entry
+// count, the first entry's id when there is one, and each entry in its compact form after its
+// length; all deflated, then the plain size in 3 bytes, least significant first. Knows nothing of
 // the mission: only values, the shape of each row and sizes.
 class NetSyncWire {
  public:
@@ -30,12 +31,16 @@ class NetSyncWire {
   // How one value of a row travels. The row says which, so no value carries a tag:
   //   WHOLE  zigzag varint;  FLAG  one bit of the entry's flag bytes;
   //   REAL   zigzag varint on a 1/256 grid;  POINT  two zigzag varints in half pixels;
-  //   DIR    two zigzag varints on a 1/32 grid;  COLOUR  four bytes when exact, else four floats;
+  //   DIR    one byte: none, one of 240 angles, or a free vector on a 1/32 grid after it;
+  //   COLOUR four bytes when exact, else four floats;
   //   TEXT   varint length and UTF-8;  REALS, TEXTS  varint count and the items.
   enum class Wire : std::uint8_t { WHOLE, FLAG, REAL, POINT, DIR, COLOUR, TEXT, REALS, TEXTS };
   using Shape = std::vector<Wire>;
   // One shape per type id; an entry of a type past it cannot be written or read.
   using Shapes = std::vector<Shape>;
+
+  // A direction as it arrives, so the sender can hold exactly what the receiver will.
+  static Vec2 direction(Vec2 v);
 
   // What the record part of a chunk may hold once decoded: far below the codec's general limits.
   static ValueLimits limits();
@@ -44,12 +49,14 @@ class NetSyncWire {
   // that even a chunk's first entry of a kind finds its like.
   using Dictionary = std::span<const std::uint8_t>;
 
-  // One entry [id, type id, position, values] in its compact form; nothing when it does not fit
-  // its row's shape.
-  static std::optional<std::vector<std::uint8_t>> write_entry(const NetValue& entry, const Shapes& shapes);
+  // One entry [id, type id, position, values] in its compact form, its id told as the distance
+  // from `base`; nothing when it does not fit its row's shape.
+  static std::optional<std::vector<std::uint8_t>> write_entry(const NetValue& entry, const Shapes& shapes,
+                                                              std::int64_t base = 0);
   // The entry back as [id, type id, position, values]; nothing for bytes that are not exactly one
   // entry of a known row.
-  static std::optional<NetValue> read_entry(std::span<const std::uint8_t> bytes, const Shapes& shapes);
+  static std::optional<NetValue> read_entry(std::span<const std::uint8_t> bytes, const Shapes& shapes,
+                                            std::int64_t base = 0);
 
   // The chunk before deflating; nothing when a value cannot be encoded.
   static std::optional<std::vector<std::uint8_t>> plain(const NetValue& chunk, const Shapes& shapes);

@@ -102,6 +102,19 @@ TEST(NetSyncWire, EveryRowsHostEntryRoundTripsAndNeedsNoTypeTags) {
     ASSERT_TRUE(back) << reg[type].cls;
     EXPECT_EQ(*back, entry) << reg[type].cls;
     EXPECT_LT(bytes->size(), ValueCodec::encode(entry)->size()) << reg[type].cls;
+    // Told from a base above or below, the id comes back the same.
+    for (std::int64_t base : {0, 1, 123456, 999999}) {
+      auto from = NetSyncWire::read_entry(*NetSyncWire::write_entry(entry, shapes(), base), shapes(), base);
+      ASSERT_TRUE(from) << reg[type].cls << " from " << base;
+      EXPECT_EQ(*from, entry) << reg[type].cls << " from " << base;
+    }
+  }
+  // Directions arrive as the host holds them once passed through direction().
+  for (Vec2 d : {Vec2{1, 0}, Vec2{0, -1}, Vec2{0.6f, 0.8f}, Vec2{}, Vec2{0.25f, 0.5f}, Vec2{3, 4}}) {
+    const Vec2 held = NetSyncWire::direction(d);
+    EXPECT_NEAR(held.x, d.x, 0.02f) << d.x << "," << d.y;
+    EXPECT_NEAR(held.y, d.y, 0.02f) << d.x << "," << d.y;
+    EXPECT_EQ(NetSyncWire::direction(held), held) << d.x << "," << d.y;
   }
   // A value of the wrong kind for its row cannot be written.
   EXPECT_FALSE(NetSyncWire::write_entry(mark_entry(1, "x").at(0), shapes()));
@@ -127,13 +140,15 @@ void put_varint(std::vector<std::uint8_t>& out, std::uint64_t v) {
   out.push_back(static_cast<std::uint8_t>(v));
 }
 
-// A chunk's plain bytes built by hand: the record, then the entry count and each entry.
+// A chunk's plain bytes built by hand: the record, then the entry count, the ids' base and each
+// entry.
 std::vector<std::uint8_t> framed(const std::vector<std::uint8_t>& record, const std::vector<std::vector<std::uint8_t>>& entries,
-                                 std::optional<std::uint64_t> count = std::nullopt) {
+                                 std::optional<std::uint64_t> count = std::nullopt, std::uint64_t base = 0) {
   std::vector<std::uint8_t> out;
   put_varint(out, record.size());
   out.insert(out.end(), record.begin(), record.end());
   put_varint(out, count.value_or(entries.size()));
+  if (count.value_or(entries.size()) > 0 && !entries.empty()) put_varint(out, base);
   for (const auto& e : entries) {
     put_varint(out, e.size());
     out.insert(out.end(), e.begin(), e.end());
@@ -167,8 +182,6 @@ TEST(NetSyncWire, UnpackRefusesEveryMalformedChunk) {
     std::vector<std::uint8_t> bytes;
   };
   std::vector<std::uint8_t> cut_short(good.begin(), good.end() - 2);
-  std::vector<std::uint8_t> flipped = good;
-  flipped[flipped.size() / 2] ^= 0x5A;
   const std::vector<Case> cases = {
       {"empty", {}},
       {"trailer only", {1, 0, 0}},
@@ -178,7 +191,6 @@ TEST(NetSyncWire, UnpackRefusesEveryMalformedChunk) {
       {"stated past the bound", with_trailer(good, NetSyncWire::MAX_PLAIN + 1)},
       {"a bomb under a small stated size", with_trailer(*Deflate::compress(zeros), 100)},
       {"stream cut short", with_trailer(cut_short, plain.size())},
-      {"stream corrupted", with_trailer(flipped, plain.size())},
       {"not deflate at all", with_trailer(std::vector<std::uint8_t>(40, 0xFF), 40)},
       {"a list, not a record", deflated(list_plain)},
       {"entries inside the record", deflated(with_e)},
@@ -187,11 +199,24 @@ TEST(NetSyncWire, UnpackRefusesEveryMalformedChunk) {
       {"more entries stated than sent", deflated(framed(record, {entry}, 2))},
       {"more entries than any chunk holds", deflated(framed(record, {}, NetSyncWire::MAX_ENTRIES + 1))},
       {"bytes after the last entry", deflated(extra)},
+      {"an ids' base past 63 bits", deflated(framed(record, {entry}, std::nullopt, UINT64_MAX))},
       {"no entry count", deflated(no_count)},
   };
   for (const Case& c : cases) EXPECT_FALSE(NetSyncWire::unpack(c.bytes, shapes())) << c.what;
   EXPECT_TRUE(NetSyncWire::unpack(with_trailer(good, plain.size()), shapes())) << "the same stream, honestly sized";
   EXPECT_TRUE(NetSyncWire::unpack(deflated(framed(record, {entry})), shapes())) << "a hand-built chunk";
+  // Raw deflate carries no checksum, so a flipped byte may still inflate to the stated size. Then
+  // the chunk is refused, or every entry that comes back is nil or fits its row as sent.
+  for (std::size_t at = 0; at < good.size(); ++at) {
+    std::vector<std::uint8_t> flipped = good;
+    flipped[at] ^= 0x5A;
+    auto back = NetSyncWire::unpack(with_trailer(flipped, plain.size()), shapes());
+    if (!back) continue;
+    ASSERT_TRUE(back->get_record()) << at;
+    const NetList* e = back->field("e").get_list(NetSyncWire::MAX_ENTRIES);
+    ASSERT_NE(e, nullptr) << at;
+    for (const NetValue& one : *e) EXPECT_TRUE(one.is_nil() || NetSyncWire::write_entry(one, shapes())) << at;
+  }
 }
 
 TEST(NetSyncWire, AMalformedEntryReadsAsNothingAndTheOthersStand) {
@@ -205,11 +230,13 @@ TEST(NetSyncWire, AMalformedEntryReadsAsNothingAndTheOthersStand) {
     b.insert(b.end(), more.begin(), more.end());
     return b;
   };
-  // The mark's bytes: id 5, type 17, x, x, y, y, flag byte, label length 3, "abc", size.
-  ASSERT_EQ(good[0], 5);
-  ASSERT_EQ(good[1], 17);
-  const std::size_t flags_at = 6, text_at = 7;
+  // The mark's bytes: type 17, flag byte, label length 3, "abc", size, x, x, y, y, then id 5 as
+  // its distance from 0.
+  ASSERT_EQ(good[0], 17);
+  const std::size_t flags_at = 1, text_at = 2;
   ASSERT_EQ(good[text_at], 3);
+  ASSERT_EQ(good.back(), 10);
+  auto id_as = [&](std::vector<std::uint8_t> id) { return plus(std::vector<std::uint8_t>(good.begin(), good.end() - 1), id); };
   // The missile's colour: its form byte, then 0.3f first.
   const std::uint8_t point_three[] = {0x9A, 0x99, 0x99, 0x3E};  // 0.3f, least significant byte first
   std::size_t colour_at = 0;
@@ -222,7 +249,7 @@ TEST(NetSyncWire, AMalformedEntryReadsAsNothingAndTheOthersStand) {
   bad_float[colour_at + 2] = 0x00;
   bad_float[colour_at + 3] = 0xC0;
   bad_float[colour_at + 4] = 0x7F;  // NaN
-  std::vector<std::uint8_t> long_text = {9, 17, 0, 0, 0};  // id, type, x, y, flags
+  std::vector<std::uint8_t> long_text = {17, 0};  // type, flags
   put_varint(long_text, NetSyncWire::MAX_TEXT + 1);
   long_text.insert(long_text.end(), NetSyncWire::MAX_TEXT + 1, 'a');
   long_text.push_back(0);
@@ -232,11 +259,14 @@ TEST(NetSyncWire, AMalformedEntryReadsAsNothingAndTheOthersStand) {
   };
   const std::vector<Case> cases = {
       {"empty", {}},
-      {"type id past the table", changed(good, 1, 18)},
+      {"type id past the table", changed(good, 0, 18)},
       {"cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 1)},
       {"a byte too many", plus(good, {0})},
-      {"an id varint that never ends", std::vector<std::uint8_t>(12, 0xFF)},
-      {"an id past 64 bits", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 17}},
+      {"a type varint that never ends", std::vector<std::uint8_t>(12, 0xFF)},
+      {"an id varint that never ends", id_as(std::vector<std::uint8_t>(11, 0xFF))},
+      {"an id past 64 bits", id_as({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F})},
+      {"an id below zero", id_as({0x01})},
+      {"no id", std::vector<std::uint8_t>(good.begin(), good.end() - 1)},
       {"a text that is not UTF-8", changed(good, text_at + 1, 0xC3)},
       {"a text past its bound", long_text},
       {"a text longer than the entry", changed(good, text_at, 40)},
