@@ -30,7 +30,8 @@ class NetSyncWire {
 
   // How one value of a row travels. The row says which, so no value carries a tag:
   //   WHOLE  zigzag varint;  FLAG  one bit of the entry's flag bytes;
-  //   REAL   zigzag varint on a 1/256 grid;  POINT  two zigzag varints in half pixels;
+  //   REAL   zigzag varint, whole or on a 1/256 grid with the low bit telling which;
+  //   POINT  two zigzag varints in half pixels;
   //   DIR    one byte: none, one of 240 angles, or a free vector on a 1/32 grid after it;
   //   COLOUR four bytes when exact, else four floats;
   //   TEXT   varint length and UTF-8;  REALS, TEXTS  varint count and the items.
