@@ -1,7 +1,8 @@
 // Any bytes into a co-op client's mission as snapshot chunks: the packed form through unpack,
 // and the same bytes read as a bare value straight into apply, so the fuzzer reaches the
-// entries, pilots, status and gone ids without having to find a deflate stream first. Nothing
-// received may crash the client or leave a puppet outside its own table row.
+// entries, pilots, status and gone ids without having to find a deflate stream first, and the
+// bytes as one entry's compact form. Nothing received may crash the client or leave a puppet
+// outside its own table row.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -53,6 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   World& w = *client->world;
   w.net_apply_packet({data, size});
   if (auto v = ValueCodec::decode({data, size}, NetSyncWire::limits())) w.sync->apply(*v);
+  // The same bytes as one entry's compact form, in a tail of the next tick.
+  if (auto e = NetSyncWire::read_entry({data, size}, NetSync::SHAPES())) {
+    NetValue tail = NetValue::record();
+    tail.set("t", NetValue(w.sync->tick() + 1));
+    tail.set("e", NetValue(NetList{std::move(*e)}));
+    w.sync->apply(tail);
+  }
   client->tree.step_fixed(1);
   client->tree.step_frame(SceneTree::FIXED_STEP);
   // Every puppet is of the class its row names.

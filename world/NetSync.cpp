@@ -221,7 +221,7 @@ std::vector<std::vector<std::uint8_t>> NetSync::build_chunks() {
   ++_tick;
   const NetList* entries = snap.field("e").get_list(SIZE_MAX);
   NetSyncWire::Cut cut = NetSyncWire::cut(entries ? *entries : NetList{}, snap.field("s"), snap.field("p"),
-                                          snap.field("g"), _tick, NetSyncWire::MAX_CHUNK, NetSyncWire::HEAD_MAX,
+                                          snap.field("g"), _tick, SHAPES(), NetSyncWire::MAX_CHUNK, NetSyncWire::HEAD_MAX,
                                           NetSyncWire::PER_CHUNK, dictionary());
   return std::move(cut.chunks);
 }
@@ -242,7 +242,7 @@ void NetSync::host_step(double dt) {
 // ---- the client
 
 std::optional<NetValue> NetSync::unpack(std::span<const std::uint8_t> bytes) {
-  return NetSyncWire::unpack(bytes, dictionary());
+  return NetSyncWire::unpack(bytes, SHAPES(), dictionary());
 }
 
 std::optional<NetValue> NetSync::input_state() const {

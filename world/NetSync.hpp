@@ -13,6 +13,7 @@
 #include "engine/core/Node.hpp"
 #include "engine/math/Vec2.hpp"
 #include "engine/net/NetValue.hpp"
+#include "world/NetSyncWire.hpp"
 
 namespace zorvat {
 
@@ -45,6 +46,7 @@ class NetSync : public Node {
     std::function<NetValue(const Node&)> get;
     std::function<bool(const NetValue&)> ok;
     std::function<void(Node&, const NetValue&)> set;
+    NetSyncWire::Wire wire;  // how its value travels
   };
   enum class Kind { BODY, NODE };
   // One row of the replication table; its index is the type id on the wire.
@@ -64,6 +66,8 @@ class NetSync : public Node {
   // Reals and vectors as they travel: on a fine grid, whole reals as whole numbers.
   static NetValue wire_real(double v);
   static NetValue wire_vec(Vec2 v, float grid = 2.0f);
+  // Each row's values as they travel, by type id.
+  static const NetSyncWire::Shapes& SHAPES();
   // The preset dictionary both sides deflate chunks against.
   static const std::vector<std::uint8_t>& dictionary();
   // The type id of a node's class, or -1 when the table has none.

@@ -1,5 +1,7 @@
 // The replication table: which actor classes travel, and each field with its check.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <type_traits>
 
@@ -25,7 +27,6 @@
 #include "actors/SwarmDrone.hpp"
 #include "data/CallIns.hpp"
 #include "data/Kit.hpp"
-#include "engine/net/ValueCodec.hpp"
 #include "world/DropPod.hpp"
 #include "world/NetSync.hpp"
 #include "world/World.hpp"
@@ -36,6 +37,7 @@ namespace {
 
 using Field = NetSync::Field;
 using Row = NetSync::Row;
+using Wire = NetSyncWire::Wire;
 
 // Wide enough for any map coordinate, speed or timer; what lies outside is not a game value.
 constexpr double REAL_MAX = 1.0e6;
@@ -47,7 +49,7 @@ constexpr std::size_t LIST_MAX = 32;
 // Reals travel on a grid of 1/256 and whole ones as whole numbers: far below what a player sees,
 // and most timers rest at 0, so they pack into a byte or two.
 constexpr double REAL_GRID = 256.0;
-// Points on the map to 1/8 px, directions to 1/64.
+// Points on the map to half a pixel; directions in a byte (NetSyncWire).
 constexpr float POINT_GRID = 2.0f;
 constexpr float DIR_GRID = 32.0f;
 
@@ -75,35 +77,43 @@ Field real(const char* name, T C::*m, double lo = -REAL_MAX, double hi = REAL_MA
   static_assert(std::is_floating_point_v<T>);
   return {name, [m](const Node& n) { return net_real(static_cast<double>(static_cast<const C&>(n).*m)); },
           [lo, hi](const NetValue& v) { return v.get_real(lo, hi).has_value(); },
-          [m, lo, hi](Node& n, const NetValue& v) { static_cast<C&>(n).*m = static_cast<T>(*v.get_real(lo, hi)); }};
+          [m, lo, hi](Node& n, const NetValue& v) { static_cast<C&>(n).*m = static_cast<T>(*v.get_real(lo, hi)); },
+          Wire::REAL};
 }
 
 template <class C>
 Field whole(const char* name, int C::*m, std::int64_t lo, std::int64_t hi) {
   return {name, [m](const Node& n) { return NetValue(static_cast<const C&>(n).*m); },
           [lo, hi](const NetValue& v) { return v.get_int(lo, hi).has_value(); },
-          [m, lo, hi](Node& n, const NetValue& v) { static_cast<C&>(n).*m = static_cast<int>(*v.get_int(lo, hi)); }};
+          [m, lo, hi](Node& n, const NetValue& v) { static_cast<C&>(n).*m = static_cast<int>(*v.get_int(lo, hi)); },
+          Wire::WHOLE};
 }
 
 template <class C>
 Field flag(const char* name, bool C::*m) {
   return {name, [m](const Node& n) { return NetValue(static_cast<const C&>(n).*m); },
           [](const NetValue& v) { return v.get_bool().has_value(); },
-          [m](Node& n, const NetValue& v) { static_cast<C&>(n).*m = *v.get_bool(); }};
+          [m](Node& n, const NetValue& v) { static_cast<C&>(n).*m = *v.get_bool(); }, Wire::FLAG};
 }
 
 template <class C>
 Field vec(const char* name, Vec2 C::*m, float grid = POINT_GRID) {
-  return {name, [m, grid](const Node& n) { return NetSync::wire_vec(static_cast<const C&>(n).*m, grid); },
+  const bool dir = grid == DIR_GRID;
+  return {name,
+          [m, grid, dir](const Node& n) {
+            const Vec2 v = static_cast<const C&>(n).*m;
+            return dir ? NetValue(NetSyncWire::direction(v)) : NetSync::wire_vec(v, grid);
+          },
           [](const NetValue& v) { return v.get_vector(VEC_MAX).has_value(); },
-          [m](Node& n, const NetValue& v) { static_cast<C&>(n).*m = *v.get_vector(VEC_MAX); }};
+          [m](Node& n, const NetValue& v) { static_cast<C&>(n).*m = *v.get_vector(VEC_MAX); },
+          dir ? Wire::DIR : Wire::POINT};
 }
 
 template <class C>
 Field colour(const char* name, Color C::*m) {
   return {name, [m](const Node& n) { return NetValue(static_cast<const C&>(n).*m); },
           [](const NetValue& v) { return v.get_color().has_value(); },
-          [m](Node& n, const NetValue& v) { static_cast<C&>(n).*m = *v.get_color(); }};
+          [m](Node& n, const NetValue& v) { static_cast<C&>(n).*m = *v.get_color(); }, Wire::COLOUR};
 }
 
 // A text from a known set: a received id names a row of a catalogue or nothing at all.
@@ -114,7 +124,8 @@ Field text(const char* name, std::string C::*m, bool (*known)(std::string_view))
     return t && known(*t);
   };
   return {name, [m](const Node& n) { return NetValue(static_cast<const C&>(n).*m); }, ok,
-          [m](Node& n, const NetValue& v) { static_cast<C&>(n).*m = std::string(*v.get_text(TEXT_MAX)); }};
+          [m](Node& n, const NetValue& v) { static_cast<C&>(n).*m = std::string(*v.get_text(TEXT_MAX)); },
+          Wire::TEXT};
 }
 
 bool enemy_kind(std::string_view k) { return EnemyKindStats::of(k) != nullptr; }
@@ -219,7 +230,8 @@ Field call_cooldowns() {
             auto& p = static_cast<Pilot&>(n);
             p.call_cd.clear();
             for (const NetValue& e : *v.get_list(LIST_MAX)) p.call_cd.push_back(static_cast<float>(*e.get_real(-REAL_MAX, REAL_MAX)));
-          }};
+          },
+          Wire::REALS};
 }
 
 // The run upgrades in the order taken, each id once per level, so the levels travel too.
@@ -252,7 +264,8 @@ Field run_chips() {
               if (lv == 0) p.chips.push_back(id);
               lv = std::min(lv + 1, Kit::MAX_LEVEL);
             }
-          }};
+          },
+          Wire::TEXTS};
 }
 
 }  // namespace
@@ -303,8 +316,8 @@ const std::vector<Field>& NetSync::PILOT_AUTH() {
   return auth;
 }
 
-// Every row's entry with a fresh instance's values, an enemy of each kind last, and a head's
-// keys: what chunks are made of, so a chunk's first entry of a kind already has its like.
+// A head's keys, every row's entry with a fresh instance's values and enemies of each kind as
+// they spawn: what chunks are made of, so a chunk's first entry of a kind already has its like.
 const std::vector<std::uint8_t>& NetSync::dictionary() {
   static const std::vector<std::uint8_t> dict = [] {
     auto entry_of = [](const Row& row, int type, const Node& n) {
@@ -330,23 +343,55 @@ const std::vector<std::uint8_t>& NetSync::dictionary() {
     for (const Field& f : PILOT_AUTH()) auth.push(f.get(pilot));
     head.set("p", NetValue(NetList{NetValue(NetList{NetValue(1), NetValue(Vec2{}), view, auth})}));
     head.set("g", NetValue::list());
-    head.set("e", NetValue::list());
-    NetValue all = NetValue::list();
-    all.push(std::move(head));
+    NetValue entries = NetValue::list();
     const auto& reg = REG();
     for (std::size_t i = reg.size(); i-- > 1;) {
       std::unique_ptr<CanvasItem> n = reg[i].make();
-      all.push(entry_of(reg[i], static_cast<int>(i), *n));
+      entries.push(entry_of(reg[i], static_cast<int>(i), *n));
     }
-    for (const EnemyKindStats& k : EnemyKindStats::STATS) {
-      Enemy e;
-      e.kind = std::string(k.kind);
-      all.push(entry_of(reg[0], 0, e));
-    }
-    auto bytes = ValueCodec::encode(all);
-    return bytes ? *bytes : std::vector<std::uint8_t>{};
+    head.set("e", std::move(entries));
+    std::vector<std::uint8_t> out;
+    // Enemies of every kind as they spawn for each team size, calm and alerted; the most common
+    // (two pilots, alerted) last of them, where deflate reaches them cheaper.
+    std::vector<double> teams(ActorWorld::TEAM_HP.begin() + 2, ActorWorld::TEAM_HP.end());
+    std::sort(teams.begin(), teams.end(), std::greater<>());
+    teams.erase(std::unique(teams.begin(), teams.end()), teams.end());
+    for (double team : teams)
+      for (bool alerted : {false, true})
+        for (const EnemyKindStats& k : EnemyKindStats::STATS) {
+          Enemy e;
+          e.kind = std::string(k.kind);
+          e.hp = e.max_hp = k.hp * static_cast<float>(team);
+          e.alerted = alerted;
+          auto one = NetSyncWire::write_entry(entry_of(reg[0], 0, e), SHAPES());
+          if (!one) continue;
+          std::uint64_t n = one->size();
+          while (n >= 0x80) {
+            out.push_back(static_cast<std::uint8_t>(n | 0x80));
+            n >>= 7;
+          }
+          out.push_back(static_cast<std::uint8_t>(n));
+          out.insert(out.end(), one->begin(), one->end());
+        }
+    // Every chunk starts like a head, so the head and the other rows come last of all.
+    auto rest = NetSyncWire::plain(head, SHAPES());
+    if (rest) out.insert(out.end(), rest->begin(), rest->end());
+    return out;
   }();
   return dict;
+}
+
+const NetSyncWire::Shapes& NetSync::SHAPES() {
+  static const NetSyncWire::Shapes shapes = [] {
+    NetSyncWire::Shapes out;
+    for (const Row& row : REG()) {
+      NetSyncWire::Shape& shape = out.emplace_back();
+      for (const Field& f : row.ctor) shape.push_back(f.wire);
+      for (const Field& f : row.state) shape.push_back(f.wire);
+    }
+    return out;
+  }();
+  return shapes;
 }
 
 int NetSync::type_of(const Node& node) {

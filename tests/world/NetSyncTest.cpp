@@ -21,37 +21,108 @@ namespace {
 
 // ---- byte form
 
+const NetSyncWire::Shapes& shapes() { return NetSync::SHAPES(); }
+
+// A missile (type 15: from, dur, bend, lift, big, colour, blast; then t, to) and a side mark
+// (type 17: label, size; then done), with values as a host gives them.
+NetValue missile_entry(int id, Color color) {
+  return NetValue(NetList{NetValue(id), NetValue(15), NetValue(Vec2{12.5f, -4.0f}),
+                          NetValue(NetList{NetValue(Vec2{300.5f, 2000.0f}), NetValue(0.25), NetValue(Vec2{-8.0f, 3.5f}),
+                                           NetValue(40), NetValue(true), NetValue(color), NetValue(96),
+                                           NetValue(0.0078125), NetValue(Vec2{-0.5f, 16384.0f})})});
+}
+
+NetValue mark_entry(int id, const char* label) {
+  return NetValue(NetList{NetValue(id), NetValue(17), NetValue(Vec2{640.0f, 480.5f}),
+                          NetValue(NetList{NetValue(label), NetValue(-2.5), NetValue(false)})});
+}
+
 NetValue sample_chunk() {
   NetValue c = NetValue::record();
   c.set("t", NetValue(7));
   NetValue e = NetValue::list();
-  e.push(NetValue(NetList{NetValue(3), NetValue(0), NetValue(Vec2{12.5f, -4.0f}),
-                          NetValue(NetList{NetValue("brute"), NetValue(true), NetValue(0.25), NetValue(Color{1, 0, 0, 1})})}));
+  e.push(missile_entry(3, Color{1, 0, 0, 1}));
+  e.push(missile_entry(4, Color{0.3f, 0.1f, 0.7f, 0.55f}));  // not on the byte grid
+  e.push(mark_entry(900000, "Über den Fluss"));
   c.set("e", e);
   c.set("g", NetValue(NetList{NetValue(1), NetValue(2)}));
   return c;
 }
 
-TEST(NetSyncWire, ChunkRoundTripsWithTheEncodedSizeInItsLastThreeBytes) {
+void expect_same_chunk(const NetValue& back, const NetValue& sent) {
+  ASSERT_TRUE(back.get_record());
+  EXPECT_EQ(back.get_record()->size(), sent.get_record()->size());
+  for (const NetField& f : *sent.get_record()) EXPECT_EQ(back.field(f.key), f.value) << f.key;
+}
+
+TEST(NetSyncWire, ChunkRoundTripsWithThePlainSizeInItsLastThreeBytes) {
   const NetValue chunk = sample_chunk();
-  auto bytes = NetSyncWire::pack(chunk);
+  auto bytes = NetSyncWire::pack(chunk, shapes());
   ASSERT_TRUE(bytes);
-  auto plain = ValueCodec::encode(chunk, NetSyncWire::limits());
+  auto plain = NetSyncWire::plain(chunk, shapes());
   ASSERT_TRUE(plain);
   const std::size_t n = bytes->size();
   EXPECT_EQ(static_cast<std::size_t>((*bytes)[n - 3]) | (static_cast<std::size_t>((*bytes)[n - 2]) << 8) |
                 (static_cast<std::size_t>((*bytes)[n - 1]) << 16),
             plain->size());
-  auto back = NetSyncWire::unpack(*bytes);
+  auto back = NetSyncWire::unpack(*bytes, shapes());
   ASSERT_TRUE(back);
-  EXPECT_EQ(*back, chunk);
+  expect_same_chunk(*back, chunk);
   // The replicator's own chunks deflate against its dictionary, and come back through it.
-  auto with_dict = NetSyncWire::pack(chunk, NetSync::dictionary());
+  ASSERT_FALSE(NetSync::dictionary().empty());
+  auto with_dict = NetSyncWire::pack(chunk, shapes(), NetSync::dictionary());
   ASSERT_TRUE(with_dict);
   EXPECT_LT(with_dict->size(), bytes->size());
   auto again = NetSync::unpack(*with_dict);
   ASSERT_TRUE(again);
-  EXPECT_EQ(*again, chunk);
+  expect_same_chunk(*again, chunk);
+  // A chunk with no entries reads back with an empty list.
+  NetValue bare = NetValue::record();
+  bare.set("t", NetValue(1));
+  auto bare_back = NetSyncWire::unpack(*NetSyncWire::pack(bare, shapes()), shapes());
+  ASSERT_TRUE(bare_back);
+  EXPECT_EQ(bare_back->field("e"), NetValue::list());
+}
+
+TEST(NetSyncWire, EveryRowsHostEntryRoundTripsAndNeedsNoTypeTags) {
+  // A fresh instance of every row, as the host reads it: each comes back value for value, and
+  // in fewer bytes than the tagged encoding spends on it.
+  const auto& reg = NetSync::REG();
+  for (std::size_t type = 0; type < reg.size(); ++type) {
+    std::unique_ptr<CanvasItem> n = reg[type].make();
+    if (auto* e = dynamic_cast<Enemy*>(n.get())) e->kind = "brute";
+    NetList values;
+    for (const auto& f : reg[type].ctor) values.push_back(f.get(*n));
+    for (const auto& f : reg[type].state) values.push_back(f.get(*n));
+    const NetValue entry(NetList{NetValue(123456), NetValue(static_cast<int>(type)),
+                                 NetSync::wire_vec(Vec2{1234.3f, 87.8f}), NetValue(values)});
+    auto bytes = NetSyncWire::write_entry(entry, shapes());
+    ASSERT_TRUE(bytes) << reg[type].cls;
+    auto back = NetSyncWire::read_entry(*bytes, shapes());
+    ASSERT_TRUE(back) << reg[type].cls;
+    EXPECT_EQ(*back, entry) << reg[type].cls;
+    EXPECT_LT(bytes->size(), ValueCodec::encode(entry)->size()) << reg[type].cls;
+    // Told from a base above or below, the id comes back the same.
+    for (std::int64_t base : {0, 1, 123456, 999999}) {
+      auto from = NetSyncWire::read_entry(*NetSyncWire::write_entry(entry, shapes(), base), shapes(), base);
+      ASSERT_TRUE(from) << reg[type].cls << " from " << base;
+      EXPECT_EQ(*from, entry) << reg[type].cls << " from " << base;
+    }
+  }
+  // Directions arrive as the host holds them once passed through direction().
+  for (Vec2 d : {Vec2{1, 0}, Vec2{0, -1}, Vec2{0.6f, 0.8f}, Vec2{}, Vec2{0.25f, 0.5f}, Vec2{3, 4}}) {
+    const Vec2 held = NetSyncWire::direction(d);
+    EXPECT_NEAR(held.x, d.x, 0.02f) << d.x << "," << d.y;
+    EXPECT_NEAR(held.y, d.y, 0.02f) << d.x << "," << d.y;
+    EXPECT_EQ(NetSyncWire::direction(held), held) << d.x << "," << d.y;
+  }
+  // A value of the wrong kind for its row cannot be written.
+  EXPECT_FALSE(NetSyncWire::write_entry(mark_entry(1, "x").at(0), shapes()));
+  NetValue wrong(NetList{NetValue(5), NetValue(17), NetValue(Vec2{}),
+                         NetValue(NetList{NetValue(3), NetValue(-2.5), NetValue(false)})});
+  EXPECT_FALSE(NetSyncWire::write_entry(wrong, shapes())) << "a number for a text";
+  NetValue short_values(NetList{NetValue(5), NetValue(17), NetValue(Vec2{}), NetValue(NetList{NetValue("x")})});
+  EXPECT_FALSE(NetSyncWire::write_entry(short_values, shapes())) << "too few values";
 }
 
 std::vector<std::uint8_t> with_trailer(std::vector<std::uint8_t> body, std::size_t stated) {
@@ -61,18 +132,56 @@ std::vector<std::uint8_t> with_trailer(std::vector<std::uint8_t> body, std::size
   return body;
 }
 
+void put_varint(std::vector<std::uint8_t>& out, std::uint64_t v) {
+  while (v >= 0x80) {
+    out.push_back(static_cast<std::uint8_t>(v | 0x80));
+    v >>= 7;
+  }
+  out.push_back(static_cast<std::uint8_t>(v));
+}
+
+// A chunk's plain bytes built by hand: the record, then the entry count, the ids' base and each
+// entry.
+std::vector<std::uint8_t> framed(const std::vector<std::uint8_t>& record, const std::vector<std::vector<std::uint8_t>>& entries,
+                                 std::optional<std::uint64_t> count = std::nullopt, std::uint64_t base = 0) {
+  std::vector<std::uint8_t> out;
+  put_varint(out, record.size());
+  out.insert(out.end(), record.begin(), record.end());
+  put_varint(out, count.value_or(entries.size()));
+  if (count.value_or(entries.size()) > 0 && !entries.empty()) put_varint(out, base);
+  for (const auto& e : entries) {
+    put_varint(out, e.size());
+    out.insert(out.end(), e.begin(), e.end());
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> deflated(const std::vector<std::uint8_t>& plain) {
+  return with_trailer(*Deflate::compress(plain), plain.size());
+}
+
 TEST(NetSyncWire, UnpackRefusesEveryMalformedChunk) {
-  const auto plain = *ValueCodec::encode(sample_chunk(), NetSyncWire::limits());
+  const auto plain = *NetSyncWire::plain(sample_chunk(), shapes());
   const auto good = *Deflate::compress(plain);
-  const auto list_plain = *ValueCodec::encode(NetValue(NetList{NetValue(1)}));
+  const auto record = *ValueCodec::encode(NetValue(NetRecord{{"t", NetValue(7)}}), NetSyncWire::limits());
+  const auto entry = *NetSyncWire::write_entry(mark_entry(5, "a"), shapes());
+  const auto list_plain = framed(*ValueCodec::encode(NetValue(NetList{NetValue(1)})), {});
+  const auto with_e = framed(*ValueCodec::encode(NetValue(NetRecord{{"e", NetValue::list()}})), {});
+  std::vector<std::uint8_t> past_end = framed(record, {entry});
+  past_end.pop_back();  // the last entry's stated length runs past the end
+  std::vector<std::uint8_t> extra = framed(record, {entry});
+  extra.push_back(0);
+  std::vector<std::uint8_t> no_count = framed(record, {});
+  no_count.pop_back();
+  std::vector<std::uint8_t> record_past_end;
+  put_varint(record_past_end, 500);
+  record_past_end.insert(record_past_end.end(), record.begin(), record.end());
   const std::vector<std::uint8_t> zeros(NetSyncWire::MAX_PLAIN + 1, 0);
   struct Case {
     const char* what;
     std::vector<std::uint8_t> bytes;
   };
   std::vector<std::uint8_t> cut_short(good.begin(), good.end() - 2);
-  std::vector<std::uint8_t> flipped = good;
-  flipped[flipped.size() / 2] ^= 0x5A;
   const std::vector<Case> cases = {
       {"empty", {}},
       {"trailer only", {1, 0, 0}},
@@ -82,12 +191,100 @@ TEST(NetSyncWire, UnpackRefusesEveryMalformedChunk) {
       {"stated past the bound", with_trailer(good, NetSyncWire::MAX_PLAIN + 1)},
       {"a bomb under a small stated size", with_trailer(*Deflate::compress(zeros), 100)},
       {"stream cut short", with_trailer(cut_short, plain.size())},
-      {"stream corrupted", with_trailer(flipped, plain.size())},
       {"not deflate at all", with_trailer(std::vector<std::uint8_t>(40, 0xFF), 40)},
-      {"a list, not a record", with_trailer(*Deflate::compress(list_plain), list_plain.size())},
+      {"a list, not a record", deflated(list_plain)},
+      {"entries inside the record", deflated(with_e)},
+      {"the record's length past the end", deflated(record_past_end)},
+      {"an entry's length past the end", deflated(past_end)},
+      {"more entries stated than sent", deflated(framed(record, {entry}, 2))},
+      {"more entries than any chunk holds", deflated(framed(record, {}, NetSyncWire::MAX_ENTRIES + 1))},
+      {"bytes after the last entry", deflated(extra)},
+      {"an ids' base past 63 bits", deflated(framed(record, {entry}, std::nullopt, UINT64_MAX))},
+      {"no entry count", deflated(no_count)},
   };
-  for (const Case& c : cases) EXPECT_FALSE(NetSyncWire::unpack(c.bytes)) << c.what;
-  EXPECT_TRUE(NetSyncWire::unpack(with_trailer(good, plain.size()))) << "the same stream, honestly sized";
+  for (const Case& c : cases) EXPECT_FALSE(NetSyncWire::unpack(c.bytes, shapes())) << c.what;
+  EXPECT_TRUE(NetSyncWire::unpack(with_trailer(good, plain.size()), shapes())) << "the same stream, honestly sized";
+  EXPECT_TRUE(NetSyncWire::unpack(deflated(framed(record, {entry})), shapes())) << "a hand-built chunk";
+  // Raw deflate carries no checksum, so a flipped byte may still inflate to the stated size. Then
+  // the chunk is refused, or every entry that comes back is nil or fits its row as sent.
+  for (std::size_t at = 0; at < good.size(); ++at) {
+    std::vector<std::uint8_t> flipped = good;
+    flipped[at] ^= 0x5A;
+    auto back = NetSyncWire::unpack(with_trailer(flipped, plain.size()), shapes());
+    if (!back) continue;
+    ASSERT_TRUE(back->get_record()) << at;
+    const NetList* e = back->field("e").get_list(NetSyncWire::MAX_ENTRIES);
+    ASSERT_NE(e, nullptr) << at;
+    for (const NetValue& one : *e) EXPECT_TRUE(one.is_nil() || NetSyncWire::write_entry(one, shapes())) << at;
+  }
+}
+
+TEST(NetSyncWire, AMalformedEntryReadsAsNothingAndTheOthersStand) {
+  const auto good = *NetSyncWire::write_entry(mark_entry(5, "abc"), shapes());
+  const auto missile = *NetSyncWire::write_entry(missile_entry(6, Color{0.3f, 0.1f, 0.7f, 0.55f}), shapes());
+  auto changed = [](std::vector<std::uint8_t> b, std::size_t at, std::uint8_t v) {
+    b[at] = v;
+    return b;
+  };
+  auto plus = [](std::vector<std::uint8_t> b, std::vector<std::uint8_t> more) {
+    b.insert(b.end(), more.begin(), more.end());
+    return b;
+  };
+  // The mark's bytes: type 17, flag byte, label length 3, "abc", size, x, x, y, y, then id 5 as
+  // its distance from 0.
+  ASSERT_EQ(good[0], 17);
+  const std::size_t flags_at = 1, text_at = 2;
+  ASSERT_EQ(good[text_at], 3);
+  ASSERT_EQ(good.back(), 10);
+  auto id_as = [&](std::vector<std::uint8_t> id) { return plus(std::vector<std::uint8_t>(good.begin(), good.end() - 1), id); };
+  // The missile's colour: its form byte, then 0.3f first.
+  const std::uint8_t point_three[] = {0x9A, 0x99, 0x99, 0x3E};  // 0.3f, least significant byte first
+  std::size_t colour_at = 0;
+  for (std::size_t i = 0; i + 17 <= missile.size(); ++i)
+    if (missile[i] == 1 && std::equal(std::begin(point_three), std::end(point_three), missile.begin() + static_cast<std::ptrdiff_t>(i + 1)))
+      colour_at = i;
+  ASSERT_GT(colour_at, 0u) << "the float form of the colour";
+  std::vector<std::uint8_t> bad_float = missile;
+  bad_float[colour_at + 1] = 0x00;
+  bad_float[colour_at + 2] = 0x00;
+  bad_float[colour_at + 3] = 0xC0;
+  bad_float[colour_at + 4] = 0x7F;  // NaN
+  std::vector<std::uint8_t> long_text = {17, 0};  // type, flags
+  put_varint(long_text, NetSyncWire::MAX_TEXT + 1);
+  long_text.insert(long_text.end(), NetSyncWire::MAX_TEXT + 1, 'a');
+  long_text.push_back(0);
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  };
+  const std::vector<Case> cases = {
+      {"empty", {}},
+      {"type id past the table", changed(good, 0, 18)},
+      {"cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 1)},
+      {"a byte too many", plus(good, {0})},
+      {"a type varint that never ends", std::vector<std::uint8_t>(12, 0xFF)},
+      {"an id varint that never ends", id_as(std::vector<std::uint8_t>(11, 0xFF))},
+      {"an id past 64 bits", id_as({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F})},
+      {"an id below zero", id_as({0x01})},
+      {"no id", std::vector<std::uint8_t>(good.begin(), good.end() - 1)},
+      {"a text that is not UTF-8", changed(good, text_at + 1, 0xC3)},
+      {"a text past its bound", long_text},
+      {"a text longer than the entry", changed(good, text_at, 40)},
+      {"spare flag bits set", changed(good, flags_at, 0x02)},
+      {"an unknown colour form", changed(missile, colour_at, 2)},
+      {"a colour that is not a number", bad_float},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(NetSyncWire::read_entry(c.bytes, shapes())) << c.what;
+    const auto record = *ValueCodec::encode(NetValue(NetRecord{{"t", NetValue(3)}}), NetSyncWire::limits());
+    auto chunk = NetSyncWire::unpack(deflated(framed(record, {good, c.bytes, missile})), shapes());
+    ASSERT_TRUE(chunk) << c.what << ": the chunk stands";
+    const NetList* e = chunk->field("e").get_list(10);
+    ASSERT_TRUE(e && e->size() == 3) << c.what;
+    EXPECT_EQ((*e)[0], mark_entry(5, "abc")) << c.what;
+    EXPECT_TRUE((*e)[1].is_nil()) << c.what;
+    EXPECT_EQ((*e)[2], missile_entry(6, Color{0.3f, 0.1f, 0.7f, 0.55f})) << c.what;
+  }
 }
 
 // ---- chunk cutting
@@ -101,15 +298,18 @@ NetList small_entries(int n) {
 }
 
 // Entries that deflate poorly: random texts.
+std::string noise_text(Rng& rng, std::size_t n) {
+  std::string noise;
+  for (std::size_t k = 0; k < n; ++k) noise.push_back(static_cast<char>('A' + rng.randi() % 58));
+  return noise;
+}
+
 NetList bulky_entries(int n, std::size_t text_bytes) {
   Rng rng(5);
   NetList out;
-  for (int i = 0; i < n; ++i) {
-    std::string noise;
-    for (std::size_t k = 0; k < text_bytes; ++k) noise.push_back(static_cast<char>('A' + rng.randi() % 58));
+  for (int i = 0; i < n; ++i)
     out.push_back(NetValue(NetList{NetValue(i + 1), NetValue(17), NetValue(Vec2{}),
-                                   NetValue(NetList{NetValue(noise), NetValue(150.0), NetValue(false)})}));
-  }
+                                   NetValue(NetList{NetValue(noise_text(rng, text_bytes)), NetValue(150), NetValue(false)})}));
   return out;
 }
 
@@ -128,13 +328,13 @@ TEST(NetSyncWire, CutsBySizeWithinTheHeadAndTailCounts) {
       {"bulky actors", bulky_entries(40, 200), {}},
   };
   for (const Case& c : cases) {
-    const auto cut = NetSyncWire::cut(c.entries, status, none, none, 9);
+    const auto cut = NetSyncWire::cut(c.entries, status, none, none, 9, shapes());
     ASSERT_FALSE(cut.chunks.empty()) << c.what;
     std::size_t total = 0;
     for (std::size_t i = 0; i < cut.chunks.size(); ++i) {
       EXPECT_LE(cut.chunks[i].size(), NetSyncWire::MAX_CHUNK) << c.what << " chunk " << i;
       EXPECT_LE(cut.counts[i], i == 0 ? NetSyncWire::HEAD_MAX : NetSyncWire::PER_CHUNK) << c.what;
-      auto back = NetSyncWire::unpack(cut.chunks[i]);
+      auto back = NetSyncWire::unpack(cut.chunks[i], shapes());
       ASSERT_TRUE(back) << c.what;
       EXPECT_EQ(back->has("s"), i == 0) << c.what;
       EXPECT_EQ(back->field("t").get_int(0, 100), 9) << c.what << ": every chunk carries its tick";
@@ -147,23 +347,29 @@ TEST(NetSyncWire, CutsBySizeWithinTheHeadAndTailCounts) {
     }
   }
   // 16 bulky entries would pass 1200 bytes: the size, not the count, cut them.
-  const auto bulky = NetSyncWire::cut(bulky_entries(40, 200), status, none, none, 1);
+  const auto bulky = NetSyncWire::cut(bulky_entries(40, 200), status, none, none, 1, shapes());
   EXPECT_GT(bulky.chunks.size(), 3u);
   EXPECT_LT(*std::max_element(bulky.counts.begin() + 1, bulky.counts.end()), NetSyncWire::PER_CHUNK);
 }
 
-TEST(NetSyncWire, AnEntryTooLargeForAnyChunkIsLeftOutAlone) {
-  NetList entries = small_entries(3);
-  // Eight poorly compressing texts: well past one chunk's bytes on their own.
+TEST(NetSyncWire, AnEntryTooLargeForAnyChunkOrOffItsShapeIsLeftOutAlone) {
+  // Type 0 of this table is twelve poorly compressing texts: well past one chunk's bytes.
+  NetSyncWire::Shapes wide = shapes();
+  wide[0] = {NetSyncWire::Wire::TEXTS};
+  Rng rng(5);
   NetList texts;
-  for (const NetValue& e : bulky_entries(8, 200)) texts.push_back(e.at(3).at(0));
-  entries.insert(entries.begin() + 1, NetValue(NetList{NetValue(99), NetValue(17), NetValue(Vec2{}), NetValue(texts)}));
-  const auto cut = NetSyncWire::cut(entries, NetValue::record(), NetValue::list(), NetValue::list(), 1,
+  for (int i = 0; i < 12; ++i) texts.push_back(NetValue(noise_text(rng, 200)));
+  NetList entries = small_entries(4);
+  entries.insert(entries.begin() + 1, NetValue(NetList{NetValue(99), NetValue(0), NetValue(Vec2{}),
+                                                       NetValue(NetList{NetValue(texts)})}));
+  entries.insert(entries.begin() + 3, NetValue(NetList{NetValue(98), NetValue(6), NetValue(Vec2{}),
+                                                       NetValue(NetList{NetValue("open")})}));
+  const auto cut = NetSyncWire::cut(entries, NetValue::record(), NetValue::list(), NetValue::list(), 1, wide,
                                     NetSyncWire::MAX_CHUNK, 0, NetSyncWire::PER_CHUNK);
-  EXPECT_EQ(cut.dropped, 1u);
+  EXPECT_EQ(cut.dropped, 2u);
   std::size_t total = 0;
   for (std::size_t n : cut.counts) total += n;
-  EXPECT_EQ(total, 3u);
+  EXPECT_EQ(total, 4u);
   for (const auto& c : cut.chunks) EXPECT_LE(c.size(), NetSyncWire::MAX_CHUNK);
 }
 
