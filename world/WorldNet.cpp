@@ -107,6 +107,7 @@ std::optional<Json> act_record(const std::string& name, const NetList& args) {
 }  // namespace
 
 void World::_wire_net() {
+  if (net_mode == NET_CLIENT) _wire_own_acts();
   Net* n = net();
   if (!n) return;
   Handle<Net> link(n);
@@ -129,7 +130,6 @@ void World::_wire_net() {
     act_out = [link](const std::string& name, const Json& args) {
       if (Net* to = link.get()) to->act(name, to_list(args));
     };
-  _wire_own_acts();
 }
 
 void World::_wire_own_acts() {
