@@ -82,10 +82,10 @@ struct Print {
   bool operator==(const Print&) const = default;
 };
 
-Print print_of(const Pilot& p, const World& w) {
+Print print_of(const Pilot& p, World& w) {
   return {p.grenades, p.missiles,         p._dash_t, p.strike_cd, p._punch_t, p.zorvation_left,
           p.call_cd,  p.chips,            p.immune,  p.position,
-          static_cast<int>(const_cast<World&>(w).actor_layer().children().size())};
+          static_cast<int>(w.actor_layer().children().size())};
 }
 
 TEST_F(CoopMessages, ForgedActsAreRefusedWithNothingChanged) {
