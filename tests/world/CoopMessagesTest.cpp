@@ -325,3 +325,26 @@ TEST_F(CoopMessages, APlayerWhoLeavesStandingBecomesABotAndADownedOneStaysDown) 
 
 }  // namespace
 }  // namespace zorvat::test
+
+namespace zorvat::test {
+namespace {
+
+TEST_F(CoopMessages, AClientsStrikeNamesItsTargetAndTheHostsEnemyTakesIt) {
+  Pilot* me = own();
+  Pilot* copy = remote();
+  Enemy* e = host->world->spawn_enemy("brute", copy->position + Vec2{110.0f, 0.0f}, true);
+  ASSERT_NE(e, nullptr);
+  e->set_physics_process(false);  // it holds still for the strike
+  steps(10);
+  ASSERT_NE(client->sync()->node(host->sync()->id_of(e)), nullptr);
+  const float hp = e->hp;
+  me->aim_dir = {1.0f, 0.0f};
+  me->start_strike();
+  ASSERT_NE(me->_lunge_target.get(), nullptr);
+  for (int i = 0; i < 30 && me->_punch_t <= 0.0f; ++i) steps(1);
+  EXPECT_EQ(copy->_lunge_target.get(), e);
+  EXPECT_LT(e->hp, hp);
+}
+
+}  // namespace
+}  // namespace zorvat::test
