@@ -532,18 +532,18 @@ bool Pilot::take_act(const Json& act) {
     if (!d || !at || (boost && !boost->is_boolean()) || rooted || strike_cd > 0.0f) return false;
     const float reach = or_default(melee.lunge, 270.0f) * DASH_LUNGE + REACH_SLACK;
     if (at->distance_to(position) > reach) return false;
-    // The copy goes there along the walls, never through one.
-    if (at->distance_to(position) > 0.0f) {
-      const Vec2 keep = velocity;
-      _move(*at - position, 1.0f);
-      velocity = keep;
-    }
-    // The struck enemy, when named, must still stand within a lunge of where the strike landed.
+    // The struck enemy, when named, must still stand within a strike's reach of where it landed.
     EnemyBody* aimed = nullptr;
     if (const Json* t = json::find(act, "target"); t && !(t->is_number_integer() && t->get<std::int64_t>() == 0)) {
       aimed = target_of ? target_of(*t) : nullptr;
       const float strike_reach = or_default(melee.reach, 135.0f) + REACH_SLACK;
       if (!alive(aimed) || aimed->position.distance_to(*at) - aimed->radius > strike_reach) return false;
+    }
+    // The copy goes there along the walls, never through one.
+    if (at->distance_to(position) > 0.0f) {
+      const Vec2 keep = velocity;
+      _move(*at - position, 1.0f);
+      velocity = keep;
     }
     _punch_dir = *d;
     _lunge_target = aimed;
