@@ -751,7 +751,10 @@ void Pilot::_kill_chain(EnemyBody& dead_one) {
 void Pilot::_use_zorvation() {
   if (!world || zorvation_charge < MAX_CHARGE || zorvation_left > 0.0f) return;
   // A client's own mech asks the host, whose copy starts it; the snapshot brings the state back.
-  if (net_role == ROLE_OWN) return;
+  if (net_role == ROLE_OWN) {
+    _send_act({{"act", "od"}});
+    return;
+  }
   zorvation_charge = 0.0f;
   zorvation_left = overdrive_time();
   world->play("zorvation");

@@ -318,6 +318,8 @@ class Pilot : public EnemyTarget {
   // On the host, a client's strike, dash, throw, salvo, call or pick, run only when it could be:
   // every value checked for its type and range, and against this copy's stock and cooldowns.
   bool take_act(const Json& act);
+  // The host's enemy behind a client's network id for a strike's target; null for none.
+  std::function<EnemyBody*(const Json&)> target_of;
   // Network delay a client's strike or dash may come early by.
   static constexpr float ACT_SLACK = 0.25f;
   void on_relay_done();
@@ -397,6 +399,7 @@ class Pilot : public EnemyTarget {
   void _call_input();
   void _melee_step(float dt);
   void _send_act(Json act);
+  bool _take_all(const Json* ids);
   void _emp_blast();
 
   void _step(float dt);

@@ -492,10 +492,28 @@ std::optional<Vec2> unit_dir(const ActorWorld& w, const Json& act, const char* k
 }  // namespace
 
 bool Pilot::take_act(const Json& act) {
-  if (net_role != ROLE_REMOTE || !world || dead || world->finished || !act.is_object()) return false;
+  if (net_role != ROLE_REMOTE || !world || world->finished || !act.is_object()) return false;
   const Json* kind_v = json::find(act, "act");
   if (!kind_v || !kind_v->is_string()) return false;
   const std::string kind = kind_v->get<std::string>();
+  // A downed player can still finish an upgrade pick, and its shield follows the pick.
+  if (kind == "chip") {
+    const Json* id = json::find(act, "id");
+    return id && id->is_string() && pick_offered(id->get<std::string>());
+  }
+  if (kind == "chips") return _take_all(json::find(act, "ids"));
+  if (kind == "picking") {
+    const Json* on = json::find(act, "on");
+    if (!on || !on->is_boolean()) return false;
+    immune = on->get<bool>();
+    return true;
+  }
+  if (dead) return false;
+  if (kind == "od") {
+    if (zorvation_charge < MAX_CHARGE || zorvation_left > 0.0f) return false;
+    _use_zorvation();
+    return true;
+  }
   if (kind == "dash") {
     const std::optional<Vec2> d = unit_dir(*world, act, "dir");
     if (!d || rooted || _dash_cd > ACT_SLACK) return false;
@@ -514,6 +532,13 @@ bool Pilot::take_act(const Json& act) {
     if (!d || !at || (boost && !boost->is_boolean()) || rooted || strike_cd > 0.0f) return false;
     const float reach = or_default(melee.lunge, 270.0f) * DASH_LUNGE + REACH_SLACK;
     if (at->distance_to(position) > reach) return false;
+    // The struck enemy, when named, must still stand within a strike's reach of where it landed.
+    EnemyBody* aimed = nullptr;
+    if (const Json* t = json::find(act, "target"); t && !(t->is_number_integer() && t->get<std::int64_t>() == 0)) {
+      aimed = target_of ? target_of(*t) : nullptr;
+      const float strike_reach = or_default(melee.reach, 135.0f) + REACH_SLACK;
+      if (!alive(aimed) || aimed->position.distance_to(*at) - aimed->radius > strike_reach) return false;
+    }
     // The copy goes there along the walls, never through one.
     if (at->distance_to(position) > 0.0f) {
       const Vec2 keep = velocity;
@@ -521,7 +546,7 @@ bool Pilot::take_act(const Json& act) {
       velocity = keep;
     }
     _punch_dir = *d;
-    _lunge_target = nullptr;
+    _lunge_target = aimed;
     // A dash strike only counts after a dash this copy saw.
     _strike_boost = boost && boost->get<bool>() && _since_dash <= DASH_STRIKE_WINDOW + ACT_SLACK;
     const bool hit = _land_strike();
@@ -529,8 +554,9 @@ bool Pilot::take_act(const Json& act) {
     return true;
   }
   if (kind == "nade") {
+    // The throw comes down where one of this copy's own would: within range and short of a wall.
     const std::optional<Vec2> at = map_point(*world, act, "at");
-    return at && throw_grenade(*at) != nullptr;
+    return at && throw_grenade(nade_landing(*at)) != nullptr;
   }
   if (kind == "missile") return fire_missiles();
   if (kind == "call") {
@@ -541,11 +567,23 @@ bool Pilot::take_act(const Json& act) {
     if (i < 0 || i >= static_cast<std::int64_t>(call_ids.size())) return false;
     return call_in(static_cast<int>(i), *at) != nullptr;
   }
-  if (kind == "chip") {
-    const Json* id = json::find(act, "id");
-    return id && id->is_string() && pick_offered(id->get<std::string>());
-  }
   return false;
+}
+
+bool Pilot::_take_all(const Json* ids) {
+  // Every id once, and only from the offer this pilot was given.
+  if (!ids || !ids->is_array() || ids->empty() || ids->size() > offered.size()) return false;
+  std::vector<std::string> take;
+  for (const Json& id : *ids) {
+    if (!id.is_string()) return false;
+    const std::string s = id.get<std::string>();
+    if (std::find(offered.begin(), offered.end(), s) == offered.end()) return false;
+    if (std::find(take.begin(), take.end(), s) != take.end()) return false;
+    take.push_back(s);
+  }
+  offered.clear();
+  for (const std::string& id : take) add_chip(id);
+  return true;
 }
 
 }  // namespace zorvat

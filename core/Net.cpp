@@ -15,6 +15,7 @@
 #include "core/Main.hpp"
 #include "core/NetJson.hpp"
 #include "core/NetRepair.hpp"
+#include "core/SoundBoard.hpp"
 #include "data/Callsign.hpp"
 #include "data/Chips.hpp"
 #include "data/LoadoutRecord.hpp"
@@ -206,6 +207,10 @@ void Net::ready() {
   });
   _game->objective_changed.connect(this, [this](const std::string& title, const std::string& detail) {
     if (is_host() && has_world()) event("objective", {NetValue(title), NetValue(detail)});
+  });
+  // Only what the host really plays: its own sound switch, volume and repeat gaps come first.
+  _game->sound().played.connect(this, [this](const std::string& name) {
+    if (is_host() && has_world()) fx("snd", {NetValue(name)});
   });
 }
 

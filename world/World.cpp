@@ -382,6 +382,7 @@ void World::_add_sync() {
   s->setup(*this, net_mode == NET_HOST);
   sync = s;
   if (Net* n = net()) n->set_world(this, this);
+  _wire_net();
 }
 
 void World::net_apply_packet(std::span<const std::uint8_t> bytes) {
@@ -394,13 +395,6 @@ void World::net_remote_input(int peer, const NetValue& input) {
   Pilot* p = pilot_for(peer);
   if (p && p->net_role == Pilot::ROLE_REMOTE) p->net_apply_input(input);
 }
-
-// The acts, events, effects and departures of co-op play arrive here; their handling comes with
-// the message set.
-void World::net_fx(const std::string&, const NetList&) {}
-void World::net_event(const std::string&, const NetList&) {}
-void World::net_remote_act(int, const std::string&, const NetList&) {}
-void World::on_peer_left(int) {}
 
 void World::_add_camera() {
   Pilot* p = local_pilot();

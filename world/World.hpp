@@ -429,6 +429,9 @@ class World : public ActorWorld, public NetWorld {
   void _add_director();
   void _add_sync();
   void _set_client_roles();
+  // Co-op (WorldNet.cpp): the unset send hooks go to this program's Net.
+  void _wire_net();
+  void _wire_own_acts();
   // Says a one-off coaching line unless this profile has heard it; true when it was said.
   bool _tip_once(std::string_view key, const std::string& line);
   void _refill_grenades(const Enemy& enemy);

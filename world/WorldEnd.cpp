@@ -56,7 +56,8 @@ World::Pay World::pay(bool victory) const {
 
 void World::end_mission(bool victory) {
   if (finished) return;
-  // While hosting, the clients get the end and a copy of the tallies here.
+  // While hosting, the clients get the end and a copy of the tallies first.
+  if (net_mode == NET_HOST && event_out) event_out("end", Json::array({victory, stats.record}), 0);
   finished = true;
   if (!game) return;
   SaveData& save = game->data;

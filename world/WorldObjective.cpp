@@ -190,7 +190,7 @@ void World::call_dropship() {
   raw->finished.connect(this, [this] { end_mission(true); });
   raw->aborted.connect(this, [this] { _on_ship_aborted(); });
   ship = raw;
-  // While hosting, the clients hear of the ship here.
+  if (net_mode == NET_HOST && event_out) event_out("dropship", Json::array(), 0);
   _announce("EXTRACT", "Hold on. The ship is coming");
 }
 

@@ -1,11 +1,13 @@
 // playthrough MAP [--seed N] [--level N] [--lose] [--minutes N] [--trace] [--steps]
 // playthrough --fresh [--seed N]
+// playthrough --coop N
 //
 // Test support, not a player feature: the real program, headless and undrawn, with a fresh
 // profile in a temporary data folder, plays one mission through the router with a bot that
 // drives only the input actions. It prints one line, WON or LOST with the figures booked, and
 // exits 0 only when the mission ended as asked and the profile on disk booked it. With --fresh
-// it starts from an empty data folder and walks a new player's way in (FreshRun).
+// it starts from an empty data folder and walks a new player's way in (FreshRun). With --coop N
+// it plays a co-op mission with N players in N processes on loopback (CoopRun).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +24,7 @@
 #include "engine/core/SceneTree.hpp"
 #include "engine/io/FileSystem.hpp"
 #include "tools/playthrough/Bot.hpp"
+#include "tools/playthrough/CoopRun.hpp"
 #include "tools/playthrough/FreshRun.hpp"
 #include "actors/Enemy.hpp"
 #include "actors/Survivor.hpp"
@@ -42,12 +45,14 @@ struct Options {
   bool trace = false;
   bool steps = false;
   bool fresh = false;
+  int coop = 0;
+  int join_port = 0;
   double minutes = 10.0;
 };
 
 int usage(const char* why) {
   std::fprintf(stderr, "playthrough: %s\nusage: playthrough MAP [--seed N] [--level N] [--lose] [--minutes N] [--trace] [--steps]\n"
-               "       playthrough --fresh [--seed N]\n", why);
+               "       playthrough --fresh [--seed N]\n       playthrough --coop N\n", why);
   return 2;
 }
 
@@ -93,6 +98,10 @@ int main(int argc, char** argv) {
       o.trace = true;
     } else if (a == "--steps") {
       o.steps = true;
+    } else if (a == "--coop") {
+      if (!value(o.coop) || o.coop < 2 || o.coop > 4) return usage("--coop needs 2 to 4 players");
+    } else if (a == "--coop-join") {
+      if (!value(o.join_port) || o.join_port < 1024 || o.join_port > 65535) return usage("--coop-join needs a port");
     } else if (a == "--fresh") {
       o.fresh = true;
     } else if (a == "--lose") {
@@ -103,6 +112,9 @@ int main(int argc, char** argv) {
       return usage(("unknown argument " + a).c_str());
     }
   }
+  const bool coop = o.coop > 0 || o.join_port > 0;
+  if (coop && (!o.map.empty() || o.lose || o.fresh)) return usage("--coop plays the lobby's first mission");
+  if (coop) o.map = "earth_01";
   if (o.fresh && (!o.map.empty() || o.lose || o.level != 1)) return usage("--fresh plays the first mission at level 1");
   if (!o.fresh && o.map.empty()) return usage("no map given");
   const bool training = o.map == "training";
@@ -129,6 +141,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (o.fresh) return FreshRun(app, o.seed, save_path, pictures.string()).run();
+  if (o.join_port > 0) return CoopRun(app, save_path, static_cast<std::uint16_t>(o.join_port)).join();
+  if (o.coop > 0) {
+    char exe[4096] = {};
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return usage("cannot find this program to start the friends");
+    const auto port = static_cast<std::uint16_t>(40000 + ::getpid() % 20000);
+    return CoopRun(app, save_path, port).host(o.coop, std::string(exe, static_cast<std::size_t>(n)));
+  }
   SceneTree& tree = app.tree();
   Game& game = *app.game();
   Main& router = *app.main();

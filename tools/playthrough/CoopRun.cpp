@@ -1,0 +1,197 @@
+#include "tools/playthrough/CoopRun.hpp"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "app/App.hpp"
+#include "core/Game.hpp"
+#include "core/Main.hpp"
+#include "core/Net.hpp"
+#include "data/Json.hpp"
+#include "engine/core/SceneTree.hpp"
+#include "engine/io/FileSystem.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/LineEdit.hpp"
+#include "tools/playthrough/Bot.hpp"
+#include "ui/Coop.hpp"
+#include "world/World.hpp"
+
+extern char** environ;
+
+namespace zorvat {
+
+namespace {
+
+std::int64_t wall_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+Net* net_of(App& app) { return dynamic_cast<Net*>(app.tree().root()->find_child("Net")); }
+
+// A shown button whose text is `text`, or begins with it when `prefix`.
+Button* find_button(Node& from, const std::string& text, bool prefix) {
+  if (auto* b = dynamic_cast<Button*>(&from); b && b->is_visible_in_tree()) {
+    const std::string& t = b->get_text();
+    if (t == text || (prefix && t.rfind(text, 0) == 0)) return b;
+  }
+  for (const auto& c : from.children())
+    if (Button* b = find_button(*c, text, prefix)) return b;
+  return nullptr;
+}
+
+}  // namespace
+
+void CoopRun::_pace() {
+  // Every process keeps near the same game clock, so the host's snapshots and the friends'
+  // inputs meet at the rates they were made for.
+  if (_start_ms < 0) _start_ms = wall_ms();
+  _game_s += SceneTree::FIXED_STEP;
+  const double ahead = _game_s / SPEED - static_cast<double>(wall_ms() - _start_ms) / 1000.0;
+  if (ahead > 0.0) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(ahead * 1e6)));
+}
+
+bool CoopRun::_frames(int n) {
+  for (int i = 0; i < n; ++i) {
+    _app.tree().advance(SceneTree::FIXED_STEP);
+    _pace();
+  }
+  return true;
+}
+
+bool CoopRun::_press(const std::string& text, bool prefix) {
+  Node* screen = _app.main()->current();
+  Button* b = screen ? find_button(*screen, text, prefix) : nullptr;
+  if (!b) {
+    std::fprintf(stderr, "playthrough: no %s button\n", text.c_str());
+    return false;
+  }
+  b->pressed.emit();
+  _frames(6);
+  return true;
+}
+
+bool CoopRun::_open_lobby() {
+  Net* net = net_of(_app);
+  if (!net) return false;
+  net->game_port = _port;
+  _frames(30);
+  _app.main()->show_coop();
+  _frames(60);
+  return dynamic_cast<Coop*>(_app.main()->current()) != nullptr;
+}
+
+bool CoopRun::_play(const char* who) {
+  Game& game = *_app.game();
+  bool over = false;
+  bool left = false;
+  Json result;
+  game.mission_over.connect([&](const Json& r) {
+    over = true;
+    result = r;
+  });
+  if (Net* net = net_of(_app)) net->left_game.connect([&](const std::string&) { left = true; });
+  Bot bot(false);
+  const auto steps = static_cast<long>(MINUTES * 60.0 * SceneTree::PHYSICS_FPS);
+  for (long s = 0; s < steps && !over && !left; ++s) {
+    if (auto* w = dynamic_cast<World*>(_app.main()->current())) bot.step(*w, static_cast<float>(SceneTree::FIXED_STEP));
+    _app.tree().advance(SceneTree::FIXED_STEP);
+    _pace();
+  }
+  bot.release_all();
+  if (!over) {
+    std::printf("COOP %s %s\n", who, left ? "LEFT (the host went away)" : "TIMEOUT");
+    return false;
+  }
+  _frames(static_cast<int>((Main::DEBRIEF_DELAY + 0.5) * 60));
+  const std::optional<std::string> text = FileSystem::read_text(_save_path);
+  const Json saved = text ? Json::parse(*text, nullptr, false) : Json();
+  const Json* life = saved.is_object() ? json::find(saved, "lifetime") : nullptr;
+  const bool booked = life && json::get_int(*life, "missions", 0) == 1;
+  const bool won = json::get_bool(result, "victory", false);
+  std::printf("COOP %s %s kills=%d booked=%s\n", who, won ? "WON" : "LOST", json::get_int(result, "kills", 0),
+              booked ? "yes" : "no");
+  std::fflush(stdout);
+  return booked;
+}
+
+int CoopRun::host(int players, const std::string& exe) {
+  if (!_open_lobby() || !_press("HOST A GAME", true)) return 1;
+  Net* net = net_of(_app);
+  if (!net || !net->is_host()) {
+    std::fprintf(stderr, "playthrough: could not host on port %u\n", _port);
+    return 1;
+  }
+  std::vector<pid_t> friends;
+  const std::string port = std::to_string(_port);
+  for (int i = 1; i < players; ++i) {
+    std::vector<char*> argv = {const_cast<char*>(exe.c_str()), const_cast<char*>("--coop-join"),
+                               const_cast<char*>(port.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+      std::fprintf(stderr, "playthrough: could not start a friend\n");
+      return 1;
+    }
+    friends.push_back(pid);
+  }
+  auto stop_friends = [&] {
+    for (pid_t pid : friends) ::kill(pid, SIGTERM);
+    for (pid_t pid : friends) ::waitpid(pid, nullptr, 0);
+  };
+  const auto wait_frames = static_cast<int>(JOIN_WAIT_S * 60.0);
+  for (int i = 0; i < wait_frames && static_cast<int>(net->players.size()) < players; ++i) _frames(1);
+  if (static_cast<int>(net->players.size()) < players) {
+    std::fprintf(stderr, "playthrough: only %zu of %d players joined\n", net->players.size(), players);
+    stop_friends();
+    return 1;
+  }
+  _frames(30);
+  if (!_press("START", false)) {
+    stop_friends();
+    return 1;
+  }
+  bool ok = _play("host");
+  // The host stays up while its friends finish their debriefs.
+  for (pid_t pid : friends) {
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 60 * 120 && (done = ::waitpid(pid, &status, WNOHANG)) == 0; ++i) _frames(1);
+    if (done == 0) {
+      ::kill(pid, SIGTERM);
+      ::waitpid(pid, &status, 0);
+    }
+    ok = ok && done == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  std::printf("COOP %d players %s\n", players, ok ? "all booked" : "NOT all booked");
+  return ok ? 0 : 1;
+}
+
+int CoopRun::join() {
+  if (!_open_lobby() || !_press("JOIN A GAME", true)) return 1;
+  auto* lobby = dynamic_cast<Coop*>(_app.main()->current());
+  LineEdit* code = lobby ? lobby->code_field() : nullptr;
+  if (!code) {
+    std::fprintf(stderr, "playthrough: no join code field\n");
+    return 1;
+  }
+  code->set_text("127.0.0.1");
+  if (!_press("JOIN", false)) return 1;
+  Net* net = net_of(_app);
+  for (int i = 0; i < static_cast<int>(JOIN_WAIT_S * 60.0) && net && !net->has_world(); ++i) _frames(1);
+  if (!net || !net->has_world()) {
+    std::fprintf(stderr, "playthrough: the mission never started here\n");
+    return 1;
+  }
+  const std::string who = "friend" + std::to_string(net->my_id());
+  return _play(who.c_str()) ? 0 : 1;
+}
+
+}  // namespace zorvat
