@@ -51,6 +51,8 @@ struct LanDevice {
       return Json{{"name", name}, {"loadout", loadout}};
     };
     n->clock_ms = [this] { return ms; };
+    // The same mission seed every run, so a bound that holds once holds always.
+    n->rng().seed(static_cast<std::uint64_t>(port) * 7919u + 17u);
     net = tree.root()->add_child(std::move(n));
     net->start_mission.connect([this](const std::string& map, int threat, std::int64_t seed) {
       auto w = std::make_unique<World>();
