@@ -71,6 +71,11 @@ class ActorWorld : public CanvasItem {
     (void)pilot;
     return Palette::CYAN;
   }
+  // A pilot's player name in co-op, over its mech; "FRIEND" when the lobby gave none.
+  virtual std::string player_name(const Pilot* pilot) const {
+    (void)pilot;
+    return "FRIEND";
+  }
   template <class T, std::size_t N>
   T team(const std::array<T, N>& table) const {
     return table[std::min(static_cast<std::size_t>(player_count()), N - 1)];

@@ -245,7 +245,7 @@ void Pilot::draw(Canvas& canvas) {
   if (world && world->player_count() > 1) {
     Font* font = world->game ? world->game->font_display.get() : nullptr;
     if (font && net_role != ROLE_LOCAL && net_role != ROLE_OWN) {
-      const char* name = "FRIEND";
+      const std::string name = world->player_name(this);
       const Vec2 m = font->measure(name, 18);
       canvas.draw_string(*font, {-m.x * 0.5f, -78.0f - m.y}, name, 18, world->team_color(this).with_alpha(0.95f));
     }

@@ -486,6 +486,18 @@ Color World::team_color(const Pilot* pilot) const {
   return i < TEAM_COLORS.size() ? TEAM_COLORS[i] : Palette::CYAN;
 }
 
+std::string World::player_name(const Pilot* pilot) const {
+  const Net* n = pilot ? net() : nullptr;
+  if (n) {
+    auto it = n->players.find(pilot->peer_id);
+    if (it != n->players.end() && it->second.is_object()) {
+      auto name = it->second.find("name");
+      if (name != it->second.end() && name->is_string() && !name->get<std::string>().empty()) return name->get<std::string>();
+    }
+  }
+  return "FRIEND";
+}
+
 std::string_view World::time_of_day() const { return map && !map->time.empty() ? map->time : "night"; }
 
 // --- per step ---

@@ -110,6 +110,7 @@ class World : public ActorWorld, public NetWorld {
   int crew_near(Vec2 at, float radius) const;
   double team_work(Vec2 at, float radius) const override;
   Color team_color(const Pilot* pilot) const override;
+  std::string player_name(const Pilot* pilot) const override;
   std::string_view time_of_day() const;
   // Where co-op slot `slot` lands around a point.
   Vec2 drop_spot(Vec2 center, int slot) const;

@@ -78,6 +78,19 @@ TEST_F(CoopRelay, HostRadioReachesTheClientAndAClientsOwnLinesStay) {
   EXPECT_EQ(has(heard[0], "Armor fitted."), 0);
 }
 
+// Over a friend's mech each device writes the name that player gave the lobby.
+TEST_F(CoopRelay, EachMechWearsItsPlayersNameOnTheOtherDevice) {
+  const Pilot* friend_on_host = host().world->pilot_for(client().net->my_id());
+  const Pilot* host_on_client = client().world->pilot_for(host().net->my_id());
+  ASSERT_NE(friend_on_host, nullptr);
+  ASSERT_NE(host_on_client, nullptr);
+  EXPECT_EQ(host().world->player_name(friend_on_host), "ALPHA");
+  EXPECT_EQ(client().world->player_name(host_on_client), "HOST");
+  Pilot stranger;
+  stranger.peer_id = 99;
+  EXPECT_EQ(host().world->player_name(&stranger), "FRIEND");
+}
+
 TEST_F(CoopRelay, HostSoundsPlayOnTheClientOnlyWhenTheHostPlaysThem) {
   const int before = plays(1);
   host().game->play("boom");
