@@ -16,6 +16,7 @@
 #include "world/Director.hpp"
 #include "world/World.hpp"
 #include "tests/support/KeyTap.hpp"
+#include "tests/support/TestRows.hpp"
 
 namespace zorvat::test {
 
@@ -75,12 +76,8 @@ class HudTest : public ::testing::Test {
     };
     w->setup(map_id, 3, Json::object());
     text = std::move(rows);
-    w->rows.assign(text.begin(), text.end());
-    w->cols = static_cast<int>(text.front().size());
-    w->lines = static_cast<int>(text.size());
-    w->grid.build(w->rows);
-    world = tree.root()->add_child(std::move(w));
-    if (Director* d = world->get_director()) d->set_physics_process(false);
+    lay_rows(*w, text);
+    world = add_held(tree, std::move(w));
     hud = dynamic_cast<Hud*>(world->hud.get());
     ASSERT_NE(hud, nullptr);
   }

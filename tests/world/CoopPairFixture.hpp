@@ -16,6 +16,7 @@
 #include "world/Director.hpp"
 #include "world/NetSync.hpp"
 #include "world/World.hpp"
+#include "tests/support/TestRows.hpp"
 
 namespace zorvat::test {
 
@@ -40,12 +41,8 @@ struct CoopDevice {
     w->net_players = {1, 2};
     w->net_me = me;
     w->setup("earth_01", 1, Json::object());
-    w->rows.assign(text.begin(), text.end());
-    w->cols = static_cast<int>(text.front().size());
-    w->lines = static_cast<int>(text.size());
-    w->grid.build(w->rows);
-    world = tree.root()->add_child(std::move(w));
-    if (Director* d = world->get_director()) d->set_physics_process(false);
+    lay_rows(*w, text);
+    world = add_held(tree, std::move(w));
     sync()->net_active = [] { return true; };
   }
   NetSync* sync() const { return world->sync.get(); }

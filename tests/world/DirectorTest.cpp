@@ -16,6 +16,7 @@
 #include "world/Director.hpp"
 #include "world/DropPod.hpp"
 #include "world/World.hpp"
+#include "tests/support/TestRows.hpp"
 
 using namespace zorvat;
 
@@ -50,10 +51,7 @@ class DirectorFixture : public testing::Test {
     w->setup(map_id, threat, Json::object());
     if (yard) {
       text = yard_text();
-      w->rows.assign(text.begin(), text.end());
-      w->cols = static_cast<int>(text.front().size());
-      w->lines = static_cast<int>(text.size());
-      w->grid.build(w->rows);
+      test::lay_rows(*w, text);
     }
     World* raw = tree.root()->add_child(std::move(w));
     // The pilot stands hidden from every sense and holds its fire.

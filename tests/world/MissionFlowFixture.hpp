@@ -14,6 +14,7 @@
 #include "engine/web/NullWebBridge.hpp"
 #include "world/Director.hpp"
 #include "world/World.hpp"
+#include "tests/support/TestRows.hpp"
 
 namespace zorvat::test {
 
@@ -54,12 +55,8 @@ class MissionFlow : public testing::Test {
     w->game = game;
     w->setup(map_id, threat, Json::object());
     text = std::move(rows);
-    w->rows.assign(text.begin(), text.end());
-    w->cols = static_cast<int>(text.front().size());
-    w->lines = static_cast<int>(text.size());
-    w->grid.build(w->rows);
-    world = tree.root()->add_child(std::move(w));
-    if (Director* d = world->get_director()) d->set_physics_process(false);
+    lay_rows(*w, text);
+    world = add_held(tree, std::move(w));
     return world;
   }
   Pilot* pilot(int i = 0) const { return world->pilots().at(static_cast<std::size_t>(i)); }

@@ -16,6 +16,7 @@
 #include "engine/math/Geometry.hpp"
 #include "world/MissionFlowFixture.hpp"
 #include "world/SideStatus.hpp"
+#include "tests/support/TestRows.hpp"
 
 namespace zorvat::test {
 namespace {
@@ -44,13 +45,9 @@ class Side : public MissionFlow {
     w->setup(map_id, threat, gear);
     if (!rows.empty()) {
       text = std::move(rows);
-      w->rows.assign(text.begin(), text.end());
-      w->cols = static_cast<int>(text.front().size());
-      w->lines = static_cast<int>(text.size());
-      w->grid.build(w->rows);
+      lay_rows(*w, text);
     }
-    world = tree.root()->add_child(std::move(w));
-    if (Director* d = world->get_director()) d->set_physics_process(false);
+    world = add_held(tree, std::move(w));
     return world;
   }
   // The first seed from 1 on that gives the kind on the yard.
