@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/net/Deflate.hpp"
 #include "engine/text/Utf8.hpp"
 
 namespace zorvat {
@@ -27,25 +28,6 @@ namespace {
 
 constexpr int RAW_WINDOW_BITS = -15;
 constexpr int LEVEL = 6;
-
-std::optional<std::vector<std::uint8_t>> deflate_with(std::span<const std::uint8_t> bytes, NetSyncWire::Dictionary dict) {
-  z_stream z{};
-  if (deflateInit2(&z, LEVEL, Z_DEFLATED, RAW_WINDOW_BITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return std::nullopt;
-  if (!dict.empty() && deflateSetDictionary(&z, dict.data(), static_cast<uInt>(dict.size())) != Z_OK) {
-    deflateEnd(&z);
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> out(deflateBound(&z, static_cast<uLong>(bytes.size())));
-  z.next_in = const_cast<Bytef*>(bytes.data());
-  z.avail_in = static_cast<uInt>(bytes.size());
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
-  const int rc = deflate(&z, Z_FINISH);  // the bound guarantees one call finishes
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  if (rc != Z_STREAM_END) return std::nullopt;
-  return out;
-}
 
 // Exactly `size` bytes or nothing: the buffer has one byte more, so a longer stream shows.
 std::optional<std::vector<std::uint8_t>> inflate_exactly(std::span<const std::uint8_t> bytes, std::size_t size,
@@ -466,7 +448,7 @@ std::optional<Bytes> NetSyncWire::plain(const NetValue& chunk, const Shapes& sha
 std::optional<Bytes> NetSyncWire::pack(const NetValue& chunk, const Shapes& shapes, Dictionary dict) {
   auto bytes = plain(chunk, shapes);
   if (!bytes) return std::nullopt;
-  auto out = deflate_with(*bytes, dict);
+  auto out = Deflate::compress(*bytes, LEVEL, dict);
   if (!out) return std::nullopt;
   const std::size_t n = bytes->size();
   out->push_back(static_cast<std::uint8_t>(n & 0xFF));

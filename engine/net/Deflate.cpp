@@ -11,11 +11,16 @@ namespace {
 constexpr int RAW_WINDOW_BITS = -15;
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> Deflate::compress(std::span<const std::uint8_t> bytes, int level) {
-  if (bytes.size() > UINT_MAX / 2) return std::nullopt;
+std::optional<std::vector<std::uint8_t>> Deflate::compress(std::span<const std::uint8_t> bytes, int level,
+                                                          std::span<const std::uint8_t> dictionary) {
+  if (bytes.size() > UINT_MAX / 2 || dictionary.size() > UINT_MAX / 2) return std::nullopt;
   z_stream z{};
   if (deflateInit2(&z, std::clamp(level, 0, 9), Z_DEFLATED, RAW_WINDOW_BITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
     return std::nullopt;
+  if (!dictionary.empty() && deflateSetDictionary(&z, dictionary.data(), static_cast<uInt>(dictionary.size())) != Z_OK) {
+    deflateEnd(&z);
+    return std::nullopt;
+  }
   std::vector<std::uint8_t> out(deflateBound(&z, static_cast<uLong>(bytes.size())));
   z.next_in = const_cast<Bytef*>(bytes.data());
   z.avail_in = static_cast<uInt>(bytes.size());
