@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -21,6 +23,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/LineEdit.hpp"
 #include "tools/playthrough/Bot.hpp"
+#include "tools/playthrough/SyncLog.hpp"
 #include "ui/Coop.hpp"
 #include "world/World.hpp"
 
@@ -89,7 +92,7 @@ bool CoopRun::_open_lobby() {
   return dynamic_cast<Coop*>(_app.main()->current()) != nullptr;
 }
 
-bool CoopRun::_play(const char* who) {
+bool CoopRun::_play(const char* who, SyncLog* log) {
   Game& game = *_app.game();
   bool over = false;
   bool left = false;
@@ -104,6 +107,10 @@ bool CoopRun::_play(const char* who) {
   for (long s = 0; s < steps && !over && !left; ++s) {
     if (auto* w = dynamic_cast<World*>(_app.main()->current())) bot.step(*w, static_cast<float>(SceneTree::FIXED_STEP));
     _app.tree().advance(SceneTree::FIXED_STEP);
+    if (auto* w = dynamic_cast<World*>(_app.main()->current()); log && w) {
+      if (w->net_mode == World::NET_HOST) log->host_frame(*w, wall_ms());
+      else log->client_frame(*w, wall_ms());
+    }
     _pace();
   }
   bot.release_all();
@@ -130,11 +137,18 @@ int CoopRun::host(int players, const std::string& exe) {
     std::fprintf(stderr, "playthrough: could not host on port %u\n", _port);
     return 1;
   }
+  // A measured run plays the same mission every time, so its bounds are judged on one map.
+  if (!_sync_dir.empty()) net->rng().seed(SYNC_SEED);
   std::vector<pid_t> friends;
   const std::string port = std::to_string(_port);
   for (int i = 1; i < players; ++i) {
     std::vector<char*> argv = {const_cast<char*>(exe.c_str()), const_cast<char*>("--coop-join"),
-                               const_cast<char*>(port.c_str()), nullptr};
+                               const_cast<char*>(port.c_str())};
+    if (!_sync_dir.empty()) {
+      argv.push_back(const_cast<char*>("--sync-log-to"));
+      argv.push_back(const_cast<char*>(_sync_dir.c_str()));
+    }
+    argv.push_back(nullptr);
     pid_t pid = 0;
     if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
       std::fprintf(stderr, "playthrough: could not start a friend\n");
@@ -158,7 +172,8 @@ int CoopRun::host(int players, const std::string& exe) {
     stop_friends();
     return 1;
   }
-  bool ok = _play("host");
+  SyncLog log;
+  bool ok = _play("host", _sync_dir.empty() ? nullptr : &log);
   // The host stays up while its friends finish their debriefs.
   for (pid_t pid : friends) {
     int status = 0;
@@ -171,6 +186,8 @@ int CoopRun::host(int players, const std::string& exe) {
     ok = ok && done == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
   std::printf("COOP %d players %s\n", players, ok ? "all booked" : "NOT all booked");
+  if (!_sync_dir.empty() && !_judge_sync(log, players - 1)) ok = false;
+  std::fflush(stdout);
   return ok ? 0 : 1;
 }
 
@@ -191,7 +208,46 @@ int CoopRun::join() {
     return 1;
   }
   const std::string who = "friend" + std::to_string(net->my_id());
-  return _play(who.c_str()) ? 0 : 1;
+  SyncLog log;
+  const bool ok = _play(who.c_str(), _sync_dir.empty() ? nullptr : &log);
+  if (!_sync_dir.empty() && !log.write((std::filesystem::path(_sync_dir) / ("sync-" + who + ".log")).string())) {
+    std::fprintf(stderr, "playthrough: could not write the sync log\n");
+    return 1;
+  }
+  return ok ? 0 : 1;
+}
+
+bool CoopRun::_judge_sync(const SyncLog& own, int friends) const {
+  namespace fs = std::filesystem;
+  const fs::path dir(_sync_dir);
+  if (!own.write((dir / "sync-host.log").string())) {
+    std::fprintf(stderr, "playthrough: could not write the sync log\n");
+    return false;
+  }
+  std::vector<std::string> texts;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("sync-friend", 0) != 0) continue;
+    if (auto text = FileSystem::read_text(entry.path().string())) texts.push_back(std::move(*text));
+  }
+  const std::optional<std::string> host_text = FileSystem::read_text((dir / "sync-host.log").string());
+  const int loss = static_cast<int>(Net::loss_from_env(std::getenv("ZORVAT_NET_LOSS")) * 100.0 + 0.5);
+  const std::optional<SyncLog::Result> r =
+      host_text && static_cast<int>(texts.size()) == friends ? SyncLog::compare(*host_text, texts) : std::nullopt;
+  if (!r) {
+    std::printf("coop sync: loss %d%%: the logs of %zu of %d friends could not be read\n", loss, texts.size(), friends);
+    return false;
+  }
+  const SyncLog::Bounds b = SyncLog::bounds_for(loss);
+  std::printf("coop sync: loss %d%%: median %.1f px, p95 %.1f px, worst vanish %.2f s, flicker %d\n", loss, r->median,
+              r->p95, r->worst_vanish, r->flicker);
+  std::printf("coop sync: %zu samples, %d gone; bounds: median %.0f px, p95 %.0f px, vanish %.2f s, flicker 0\n",
+              r->samples, r->checked_gone, b.median_px, b.p95_px, SyncLog::VANISH_MAX_S);
+  const bool ok = r->samples >= SyncLog::SAMPLES_MIN && r->checked_gone > 0 && r->median <= b.median_px &&
+                  r->p95 <= b.p95_px && r->worst_vanish <= SyncLog::VANISH_MAX_S && r->flicker == 0;
+  if (!ok) std::printf("coop sync: OUT OF BOUNDS\n");
+  return ok;
 }
 
 }  // namespace zorvat

@@ -1,13 +1,14 @@
 // playthrough MAP [--seed N] [--level N] [--lose] [--minutes N] [--trace] [--steps]
 // playthrough --fresh [--seed N]
-// playthrough --coop N
+// playthrough --coop N [--sync-log]
 //
 // Test support, not a player feature: the real program, headless and undrawn, with a fresh
 // profile in a temporary data folder, plays one mission through the router with a bot that
 // drives only the input actions. It prints one line, WON or LOST with the figures booked, and
 // exits 0 only when the mission ended as asked and the profile on disk booked it. With --fresh
 // it starts from an empty data folder and walks a new player's way in (FreshRun). With --coop N
-// it plays a co-op mission with N players in N processes on loopback (CoopRun).
+// it plays a co-op mission with N players in N processes on loopback (CoopRun); with --sync-log
+// the host also judges how closely the friends' puppets followed its actors (SyncLog).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -47,12 +48,14 @@ struct Options {
   bool fresh = false;
   int coop = 0;
   int join_port = 0;
+  bool sync_log = false;
+  std::string sync_log_to;  // a friend's: the host's folder for its log
   double minutes = 10.0;
 };
 
 int usage(const char* why) {
   std::fprintf(stderr, "playthrough: %s\nusage: playthrough MAP [--seed N] [--level N] [--lose] [--minutes N] [--trace] [--steps]\n"
-               "       playthrough --fresh [--seed N]\n       playthrough --coop N\n", why);
+               "       playthrough --fresh [--seed N]\n       playthrough --coop N [--sync-log]\n", why);
   return 2;
 }
 
@@ -102,6 +105,11 @@ int main(int argc, char** argv) {
       if (!value(o.coop) || o.coop < 2 || o.coop > 4) return usage("--coop needs 2 to 4 players");
     } else if (a == "--coop-join") {
       if (!value(o.join_port) || o.join_port < 1024 || o.join_port > 65535) return usage("--coop-join needs a port");
+    } else if (a == "--sync-log") {
+      o.sync_log = true;
+    } else if (a == "--sync-log-to") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') return usage("--sync-log-to needs a folder");
+      o.sync_log_to = argv[++i];
     } else if (a == "--fresh") {
       o.fresh = true;
     } else if (a == "--lose") {
@@ -114,6 +122,8 @@ int main(int argc, char** argv) {
   }
   const bool coop = o.coop > 0 || o.join_port > 0;
   if (coop && (!o.map.empty() || o.lose || o.fresh)) return usage("--coop plays the lobby's first mission");
+  if (o.sync_log && o.coop == 0) return usage("--sync-log goes with --coop");
+  if (!o.sync_log_to.empty() && o.join_port == 0) return usage("--sync-log-to goes with --coop-join");
   if (coop) o.map = "earth_01";
   if (o.fresh && (!o.map.empty() || o.lose || o.level != 1)) return usage("--fresh plays the first mission at level 1");
   if (!o.fresh && o.map.empty()) return usage("no map given");
@@ -141,13 +151,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (o.fresh) return FreshRun(app, o.seed, save_path, pictures.string()).run();
-  if (o.join_port > 0) return CoopRun(app, save_path, static_cast<std::uint16_t>(o.join_port)).join();
+  if (o.join_port > 0) {
+    CoopRun run(app, save_path, static_cast<std::uint16_t>(o.join_port));
+    if (!o.sync_log_to.empty()) run.log_sync(o.sync_log_to);
+    return run.join();
+  }
   if (o.coop > 0) {
     char exe[4096] = {};
     const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (n <= 0) return usage("cannot find this program to start the friends");
     const auto port = static_cast<std::uint16_t>(40000 + ::getpid() % 20000);
-    return CoopRun(app, save_path, port).host(o.coop, std::string(exe, static_cast<std::size_t>(n)));
+    CoopRun run(app, save_path, port);
+    if (o.sync_log) run.log_sync(home.dir.string());
+    return run.host(o.coop, std::string(exe, static_cast<std::size_t>(n)));
   }
   SceneTree& tree = app.tree();
   Game& game = *app.game();
