@@ -66,11 +66,6 @@ void NetSync::setup(World& w, bool host) {
 
 World* NetSync::world() const { return _world.get(); }
 
-std::uint64_t NetSync::now_ms() const {
-  if (clock_ms) return clock_ms();
-  return tree() ? tree()->ticks_msec() : 0;
-}
-
 bool NetSync::co_op_on() const {
   if (net_active) return net_active();
   Net* net = find_net(*this);
@@ -283,6 +278,7 @@ bool NetSync::start_clock(std::int64_t tick, bool head) {
   // The first chunk of a tick to arrive starts its glide, a head or a tail whose head was lost.
   _gap = _since_head <= 0.0 ? GAP_FIRST : std::clamp(_since_head, GAP_MIN, GAP_MAX);
   _since_head = 0.0;
+  _prev_tick = _clock_started ? _tick : tick;
   _tick = tick;
   _clock_started = true;
   return true;
@@ -297,15 +293,19 @@ void NetSync::apply(const NetValue& chunk) {
   if (!start_clock(*tick, head)) return;
   if (const NetList* entries = chunk.field("e").get_list(LIST_MAX))
     for (const NetValue& e : *entries) apply_entry(e);
+  // Staleness counts the host's ticks, not this device's clock: after a hitch here every puppet
+  // would look a second old at once. One named in the last tick that came is kept whatever
+  // came between, since this tick's other chunks may still be on their way. Every chunk
+  // sweeps, so a lost head does not hold a departed puppet past its second.
+  std::vector<int> stale;
+  for (const auto& [id, p] : _puppets)
+    if (!p.node || p.node->is_queued_for_deletion() || (p.seen < _prev_tick && _tick - p.seen >= UNSEEN_TICKS))
+      stale.push_back(id);
+  for (int id : stale) remove(id);
   if (!head) return;
   if (const NetList* gone = chunk.field("g").get_list(LIST_MAX))
     for (const NetValue& g : *gone)
       if (auto id = g.get_int(1, PILOT_ID_BASE - 1)) remove(static_cast<int>(*id));
-  const std::uint64_t now = now_ms();
-  std::vector<int> stale;
-  for (const auto& [id, p] : _puppets)
-    if (!p.node || p.node->is_queued_for_deletion() || now - std::min(now, p.seen) > UNSEEN_MS) stale.push_back(id);
-  for (int id : stale) remove(id);
   if (const NetList* pilots = chunk.field("p").get_list(8))
     for (const NetValue& p : *pilots) apply_pilot(p);
   apply_status(chunk.field("s"));
@@ -335,7 +335,7 @@ void NetSync::apply_entry(const NetValue& entry) {
   p.from = n->position;
   p.to = *at;
   p.gliding = true;
-  p.seen = now_ms();
+  p.seen = _tick;
   if (auto* e = dynamic_cast<Enemy*>(n)) e->net_visual();
   n->queue_redraw();
 }
@@ -351,7 +351,7 @@ CanvasItem* NetSync::spawn(int id, int type, Vec2 at, const NetList& values) {
   CanvasItem* n = w->actor_layer().add_child(std::move(made));
   n->set_physics_process(false);
   if (dynamic_cast<EnemyBody*>(n)) w->enemies_changed();
-  _puppets[id] = Puppet{n, type, at, at, false, now_ms()};
+  _puppets[id] = Puppet{n, type, at, at, false, _tick};
   return n;
 }
 

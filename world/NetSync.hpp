@@ -36,7 +36,8 @@ class NetSync : public Node {
   static constexpr double GAP_MAX = 0.2;
   static constexpr double GAP_FIRST = 0.05;
   static constexpr double GLIDE_MAX = 1.25;
-  static constexpr std::uint64_t UNSEEN_MS = 1000;
+  // A puppet no entry named for this many of the host's ticks (1 s) is taken for gone.
+  static constexpr std::int64_t UNSEEN_TICKS = 20;
   static constexpr int PRIORITY = 100;
 
   // One replicated field: how to read it off a node, whether a received value may be taken,
@@ -104,8 +105,6 @@ class NetSync : public Node {
   std::function<void(const NetValue&)> send_input;
   // Whether a co-op game runs; Net's by default.
   std::function<bool()> net_active;
-  // The monotonic clock; the tree's when unset.
-  std::function<std::uint64_t()> clock_ms;
 
   // Client state, readable by tests and the HUD.
   std::size_t puppet_count() const { return _puppets.size(); }
@@ -127,14 +126,13 @@ class NetSync : public Node {
     int type = -1;
     Vec2 from, to;
     bool gliding = false;
-    std::uint64_t seen = 0;
+    std::int64_t seen = 0;  // the host's tick of the last entry that named it
   };
   struct PilotGlide {
     Handle<Pilot> pilot;
     Vec2 from, to;
   };
 
-  std::uint64_t now_ms() const;
   bool co_op_on() const;
   World* world() const;
   int tag(Node& node);
@@ -166,6 +164,7 @@ class NetSync : public Node {
   double _gap = GAP_FIRST;
   double _since_head = 0.0;
   bool _clock_started = false;
+  std::int64_t _prev_tick = 0;  // the tick received before the one running
   double _input_t = 0.0;
   NetValue _status;
 };

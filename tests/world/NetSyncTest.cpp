@@ -461,6 +461,62 @@ TEST_F(NetSyncPair, APuppetWhoseGoneHeadsWereAllLostGoesOneSecondAfterItsLastEnt
   EXPECT_LT(took, 1.1);
 }
 
+// A client that heard nothing for a while (a hitch, a full socket) keeps the puppets the host
+// still has, even those that ride in tails after the head, and drops the one that left.
+// Enough standing enemies that some ride in tails.
+std::vector<Enemy*> crowd_of(World& w, int n) {
+  std::vector<Enemy*> crowd;
+  for (int i = 0; i < n; ++i) {
+    Enemy* e = w.spawn_enemy("skitter", {700.0f + 30.0f * static_cast<float>(i), 700}, true);
+    e->set_physics_process(false);
+    e->hp = e->max_hp = 1e6f;  // the pilots' drones must not thin the crowd
+    crowd.push_back(e);
+  }
+  return crowd;
+}
+
+TEST_F(NetSyncPair, AfterAGapInEveryChunkOnlyTheDepartedPuppetGoes) {
+  std::vector<Enemy*> crowd = crowd_of(*host->world, 12);
+  steps(4);
+  std::vector<std::pair<int, Handle<Node>>> puppets;
+  for (Enemy* e : crowd) {
+    const int id = host->sync()->id_of(e);
+    ASSERT_NE(client->sync()->node(id), nullptr);
+    puppets.emplace_back(id, Handle<Node>(client->sync()->node(id)));
+  }
+  const int leaver = puppets.back().first;
+  keep = [](const std::vector<std::uint8_t>&) { return false; };
+  steps(30);
+  crowd.back()->queue_free();
+  steps(60);  // 1.5 s without a chunk
+  keep = nullptr;
+  steps(12);
+  for (const auto& [id, h] : puppets) {
+    if (id == leaver) {
+      EXPECT_EQ(client->sync()->node(id), nullptr) << "gone by the second head after the gap";
+      continue;
+    }
+    ASSERT_NE(host->sync()->node(id), nullptr) << "the host's actor " << id << " must live for this to say anything";
+    EXPECT_TRUE(h.get() && h.get() == client->sync()->node(id)) << "puppet " << id << " was replaced";
+  }
+}
+
+TEST_F(NetSyncPair, WithEveryHeadLostADepartedPuppetStillGoesInItsSecond) {
+  std::vector<Enemy*> crowd = crowd_of(*host->world, 12);
+  steps(4);
+  const int id = host->sync()->id_of(crowd.front());
+  ASSERT_NE(client->sync()->node(id), nullptr);
+  keep = [](const std::vector<std::uint8_t>& bytes) { return !is_head(bytes); };
+  crowd.front()->queue_free();
+  int frames = 0;
+  while (client->sync()->node(id) && frames < 180) {
+    steps(1);
+    ++frames;
+  }
+  EXPECT_GT(frames / 60.0, 0.9);
+  EXPECT_LT(frames / 60.0, 1.1) << "the tails alone bring the second to an end";
+}
+
 TEST_F(NetSyncPair, TheLocalPilotKeepsItsPositionWhileHostFieldsFollow) {
   steps(2);
   Pilot* own = client->world->local_pilot();
