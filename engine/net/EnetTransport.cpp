@@ -194,6 +194,7 @@ std::vector<NetEvent> EnetTransport::poll() {
 }
 
 void EnetTransport::on_connect(ENetPeer* peer, std::vector<NetEvent>& out) {
+  keep_unthrottled(peer);
   if (_server) return;  // a client's link is up; it counts as connected once it has its id
   if (static_cast<int>(_peers.size()) >= _max_clients) {
     set_id(peer, 0);
@@ -320,6 +321,15 @@ void EnetTransport::apply_timeout(ENetPeer* peer) const {
   // time without an answer counts.
   const std::uint32_t ms = _timeout_ms > 0 ? _timeout_ms : DEFAULT_TIMEOUT_MS;
   enet_peer_timeout(peer, 0xFFFF, ms, ms);
+}
+
+void EnetTransport::keep_unthrottled(ENetPeer* peer) {
+  // ENet's throttle drops unreliable packets whenever the round trip grows, so a busy frame
+  // would cost whole snapshots on a link that loses nothing. Snapshots are already bounded in
+  // size and rate, so the throttle stays open. Only once the link is up: the handshake checks
+  // these settings against what was offered.
+  peer->packetThrottle = ENET_PEER_PACKET_THROTTLE_SCALE;
+  peer->packetThrottleDeceleration = 0;
 }
 
 void EnetTransport::cap_resends() {

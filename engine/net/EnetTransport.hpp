@@ -91,6 +91,7 @@ class EnetTransport : public Transport {
   bool keep_incoming(ChannelKind kind);
   _ENetPeer* find(int peer) const;
   void apply_timeout(_ENetPeer* peer) const;
+  static void keep_unthrottled(_ENetPeer* peer);
   void cap_resends();
   void reset();
 
