@@ -102,6 +102,11 @@ void Pilot::build_look() {
     _layers.emplace_back(add_child(std::move(layer)));
     _layer_names.push_back(name);
   }
+  // The second sheets (overclock, death, call-in rows) are big pictures: load them with the
+  // mech, not in the middle of the fight the first time a melee or a dash needs one.
+  MechLook::tex(MechLook::sheet_name("legs", true));
+  MechLook::tex(MechLook::sheet_name("torso", true));
+  for (const std::string& name : _layer_names) MechLook::tex(MechLook::sheet_name(name, true));
   if (std::shared_ptr<Texture> glow = Art::tex("glow")) {
     auto light = std::make_unique<Sprite>(glow);
     light->set_name("Light");

@@ -131,6 +131,19 @@ TEST_F(Look, OnlyTheOverclockMovesTheLegsWithTheTorso) {
   EXPECT_TRUE(p->torso_part()->second);
 }
 
+TEST_F(Look, TheSecondSheetsComeWithTheMechNotWithItsFirstOverclock) {
+  MechLook::clear_cache();
+  Pilot* p = add_pilot();
+  tree.step_fixed(1);
+  ASSERT_NE(p->torso_part(), nullptr);
+  ASSERT_TRUE(p->torso_part()->texture) << "the sheets must be found for this to say anything";
+  const std::uint64_t loads = Texture::changes();
+  p->play_act("overclock");
+  p->pose(0.0f);
+  ASSERT_TRUE(p->torso_part()->second);
+  EXPECT_EQ(Texture::changes(), loads) << "a big sheet loaded mid-fight stalls the frame";
+}
+
 TEST_F(Look, WalkingAdvancesALegFrameEvery14PxButATeleportDoesNot) {
   Pilot* p = add_pilot();
   tree.step_fixed(1);
