@@ -242,8 +242,9 @@ bool CoopRun::_judge_sync(const SyncLog& own, int friends) const {
   const SyncLog::Bounds b = SyncLog::bounds_for(loss);
   std::printf("coop sync: loss %d%%: median %.1f px, p95 %.1f px, worst vanish %.2f s, flicker %d\n", loss, r->median,
               r->p95, r->worst_vanish, r->flicker);
-  std::printf("coop sync: %zu samples, %d gone; bounds: median %.0f px, p95 %.0f px, vanish %.2f s, flicker 0\n",
-              r->samples, r->checked_gone, b.median_px, b.p95_px, SyncLog::VANISH_MAX_S);
+  std::printf("coop sync: %zu samples, %d gone, worst vanish %.2f s on the wall clock (the game runs at up to %.0fx);"
+              " bounds: median %.0f px, p95 %.0f px, vanish %.2f s of game time, flicker 0\n",
+              r->samples, r->checked_gone, r->worst_vanish_wall, SPEED, b.median_px, b.p95_px, SyncLog::VANISH_MAX_S);
   const bool ok = r->samples >= SyncLog::SAMPLES_MIN && r->checked_gone > 0 && r->median <= b.median_px &&
                   r->p95 <= b.p95_px && r->worst_vanish <= SyncLog::VANISH_MAX_S && r->flicker == 0;
   if (!ok) std::printf("coop sync: OUT OF BOUNDS\n");

@@ -31,7 +31,11 @@ class SyncLog {
     float median_px, p95_px;
   };
   static constexpr double VANISH_MAX_S = 1.05;
-  static constexpr double SETTLE_MS = 1000.0;  // the first second of the mission is not judged
+  // A friend is judged from a second after it settles: after its last start-up jump, when the
+  // mission was loading there and the host's ticks went by unheard.
+  static constexpr std::int64_t SETTLE_TICKS = 20;
+  static constexpr std::int64_t JUMP_TICKS = 20;          // a gap this long in a friend's ticks
+  static constexpr std::int64_t START_UP_TICKS = 600;     // counts as start-up in its first 30 s
   static constexpr double BRACKET_MAX_MS = 250.0;  // host notes further apart say nothing between
   static constexpr std::size_t SAMPLES_MIN = 200;
   static Bounds bounds_for(int loss_percent) {
@@ -43,7 +47,8 @@ class SyncLog {
   struct Result {
     std::size_t samples = 0;
     float median = 0.0f, p95 = 0.0f;
-    double worst_vanish = 0.0;
+    double worst_vanish = 0.0;       // in the host's game time: its ticks between the leaving and the vanishing
+    double worst_vanish_wall = 0.0;  // the same on the machine's clock
     int checked_gone = 0;
     int flicker = 0;
   };
@@ -86,7 +91,10 @@ class SyncLog {
     if (host.empty()) return std::nullopt;
     // Each actor's track on the host, and when it left (the first tick without it).
     std::map<int, std::vector<std::pair<std::int64_t, Spot>>> track;
-    std::map<int, std::int64_t> gone_at;
+    struct Left {
+      std::int64_t tick, ms;
+    };
+    std::map<int, Left> gone_at;
     std::set<int> was;
     for (const Frame& f : host) {
       std::set<int> now;
@@ -95,17 +103,22 @@ class SyncLog {
         now.insert(id);
       }
       for (int id : was)
-        if (!now.count(id)) gone_at.emplace(id, f.ms);
+        if (!now.count(id)) gone_at.emplace(id, Left{f.tick, f.ms});
       was = std::move(now);
     }
-    const std::int64_t settle = host.front().ms + static_cast<std::int64_t>(SETTLE_MS);
     Result r;
-    r.checked_gone = static_cast<int>(gone_at.size());
+    std::set<int> judged_gone;
     std::vector<float> errors;
     for (const std::string& text : friend_texts) {
       std::vector<Frame> frames = parse(text, 'F');
       if (frames.empty()) return std::nullopt;
-      std::map<int, std::int64_t> last_seen;  // id to the last frame it stood in
+      const std::int64_t settled = settled_tick(frames);
+      std::int64_t settled_ms = frames.back().ms;
+      for (const Frame& f : frames)
+        if (f.tick >= settled) {
+          settled_ms = f.ms;
+          break;
+        }
       std::map<int, std::size_t> last_frame;  // id to the index of the last frame it stood in
       for (std::size_t i = 0; i < frames.size(); ++i) {
         const Frame& f = frames[i];
@@ -115,20 +128,29 @@ class SyncLog {
             // Back after frames without it: a flicker, unless the host's actor had left by then.
             const std::int64_t missed = frames[lf->second + 1].ms;
             auto g = gone_at.find(id);
-            if (g == gone_at.end() || g->second > missed) ++r.flicker;
+            if (g == gone_at.end() || g->second.ms > missed) ++r.flicker;
           }
           last_frame[id] = i;
-          last_seen[id] = f.ms;
-          if (f.ms < settle) continue;
+          if (f.tick < settled) continue;
           if (auto at = host_at(track, id, f.ms)) errors.push_back(at->distance_to(s.at));
         }
       }
-      for (const auto& [id, when] : gone_at) {
-        auto seen = last_seen.find(id);
-        if (seen != last_seen.end() && seen->second > when)
-          r.worst_vanish = std::max(r.worst_vanish, static_cast<double>(seen->second - when) / 1000.0);
+      for (const auto& [id, left] : gone_at) {
+        if (left.tick < settled || left.ms < settled_ms) continue;
+        judged_gone.insert(id);
+        auto lf = last_frame.find(id);
+        if (lf == last_frame.end()) continue;
+        const Frame& last = frames[lf->second];
+        if (last.ms <= left.ms) continue;
+        // Gone in the first frame after its last one; a friend that ended still showing it
+        // counts up to its last frame.
+        const Frame& after = lf->second + 1 < frames.size() ? frames[lf->second + 1] : last;
+        const auto ticks = static_cast<double>(std::max<std::int64_t>(0, after.tick - left.tick));
+        r.worst_vanish = std::max(r.worst_vanish, ticks * NetSync::SNAP_EVERY);
+        r.worst_vanish_wall = std::max(r.worst_vanish_wall, static_cast<double>(after.ms - left.ms) / 1000.0);
       }
     }
+    r.checked_gone = static_cast<int>(judged_gone.size());
     r.samples = errors.size();
     r.median = percentile(errors, 0.5);
     r.p95 = percentile(errors, 0.95);
@@ -178,6 +200,14 @@ class SyncLog {
       out.back().spots[id] = Spot{Vec2(x, y), moving != 0};
     }
     return out;
+  }
+
+  // The host's tick from which a friend's frames are judged.
+  static std::int64_t settled_tick(const std::vector<Frame>& frames) {
+    std::int64_t from = frames.front().tick;
+    for (std::size_t i = 1; i < frames.size() && frames[i].tick < frames.front().tick + START_UP_TICKS; ++i)
+      if (frames[i].tick - frames[i - 1].tick >= JUMP_TICKS) from = frames[i].tick;
+    return from + SETTLE_TICKS;
   }
 
   // Where the host's actor stood at `ms`, between the two ticks around it, when it moved in both.
