@@ -10,14 +10,8 @@
 #include "data/Kit.hpp"
 #include "engine/math/Geometry.hpp"
 #include "engine/render/Canvas.hpp"
-#include "engine/text/Font.hpp"
 
 namespace zorvat {
-
-void Cache::enter_tree() {
-  if (world) return;
-  if (Node* p = get_parent()) world = dynamic_cast<ActorWorld*>(p->get_parent());
-}
 
 void Cache::process(double dt) {
   clock += static_cast<float>(dt);
@@ -25,13 +19,12 @@ void Cache::process(double dt) {
 }
 
 void Cache::step(float) {
-  if (opened || !world || world->finished || !world->game || world->net_mode == ActorWorld::NET_CLIENT) return;
-  for (const Handle<EnemyTarget>& h : world->game->pilots) {
-    auto* p = dynamic_cast<Pilot*>(h.get());
-    if (!p || p->dead || p->position.distance_to(position) > RADIUS) continue;
-    _open(*p);
-    return;
-  }
+  if (opened || !_looked_after()) return;
+  _each_living_pilot([this](Pilot& p) {
+    if (p.position.distance_to(position) > RADIUS) return false;
+    _open(p);
+    return true;
+  });
 }
 
 void Cache::_open(Pilot& p) {
@@ -81,10 +74,7 @@ void Cache::draw(Canvas& canvas) {
     if (std::fmod(clock, 1.0f) < 0.5f) canvas.draw_circle({0.0f, 6.0f}, 3.0f, Palette::CYAN);
   }
   for (float x : {-16.0f, 16.0f}) canvas.draw_line({x, -20.0f}, {x, 20.0f}, line.with_alpha(0.7f), 3.0f);
-  if (opened || !world || !world->game || !world->game->font_display) return;
-  auto& f = *world->game->font_display;
-  const Vec2 m = f.measure("CACHE", 20);
-  canvas.draw_string(f, {-m.x * 0.5f, 46.0f - m.y * 0.5f}, "CACHE", 20, Palette::CYAN);
+  if (!opened) _draw_label(canvas, "CACHE", 46.0f, Palette::CYAN);
 }
 
 }  // namespace zorvat

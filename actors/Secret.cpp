@@ -11,7 +11,6 @@
 #include "data/Kit.hpp"
 #include "engine/math/Geometry.hpp"
 #include "engine/render/Canvas.hpp"
-#include "engine/text/Font.hpp"
 
 namespace zorvat {
 
@@ -25,11 +24,6 @@ std::string_view Secret::pick_prize(Rng& rng) {
   return PRIZES[0];
 }
 
-void Secret::enter_tree() {
-  if (world) return;
-  if (Node* p = get_parent()) world = dynamic_cast<ActorWorld*>(p->get_parent());
-}
-
 void Secret::process(double dt) {
   clock += static_cast<float>(dt);
   visible = revealed;
@@ -37,12 +31,10 @@ void Secret::process(double dt) {
 }
 
 void Secret::step(float) {
-  if (found || !world || world->finished || !world->game || world->net_mode == ActorWorld::NET_CLIENT) return;
-  for (const Handle<EnemyTarget>& h : world->game->pilots) {
-    auto* p = dynamic_cast<Pilot*>(h.get());
-    if (!p || p->dead) continue;
-    const float d = p->position.distance_to(position);
-    const float reach = REVEAL * (1.0f + p->kv("scanner") / 100.0f);
+  if (found || !_looked_after()) return;
+  _each_living_pilot([this](Pilot& p) {
+    const float d = p.position.distance_to(position);
+    const float reach = REVEAL * (1.0f + p.kv("scanner") / 100.0f);
     if (!hinted && d <= HINT * reach) {
       hinted = true;
       world->say("I'm picking up a signal. Something is hidden close by.");
@@ -53,10 +45,11 @@ void Secret::step(float) {
       world->play("spotted");
     }
     if (d <= TAKE) {
-      _take(*p);
-      break;
+      _take(p);
+      return true;
     }
-  }
+    return false;
+  });
   visible = revealed;
 }
 
@@ -108,10 +101,7 @@ void Secret::draw(Canvas& canvas) {
   }
   canvas.draw_polygon(gem, fill);
   canvas.draw_polyline(gem, Palette::VIOLET.lightened(0.4f).with_alpha(fade), 2.0f, true);
-  if (found || !world || !world->game || !world->game->font_display) return;
-  auto& f = *world->game->font_display;
-  const Vec2 m = f.measure("SECRET", 20);
-  canvas.draw_string(f, {-m.x * 0.5f, 62.0f - m.y * 0.5f}, "SECRET", 20, Palette::VIOLET);
+  if (!found) _draw_label(canvas, "SECRET", 62.0f, Palette::VIOLET);
 }
 
 }  // namespace zorvat

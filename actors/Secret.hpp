@@ -2,18 +2,16 @@
 #include <array>
 #include <string_view>
 
-#include "engine/core/Handle.hpp"
+#include "actors/Stash.hpp"
 #include "engine/math/Rng.hpp"
-#include "engine/render/CanvasItem.hpp"
 
 namespace zorvat {
 
-class ActorWorld;
 class Pilot;
 
 // The map's hidden secret: shows itself to a pilot who comes near and gives one prize to the
 // first who reaches it.
-class Secret : public CanvasItem {
+class Secret : public Stash {
  public:
   static constexpr float REVEAL = 230.0f;
   static constexpr float HINT = 2.2f;
@@ -22,24 +20,17 @@ class Secret : public CanvasItem {
   static constexpr std::array<std::string_view, 4> PRIZES = {"credits", "upgrade", "token", "sealed"};
   static constexpr int PRIZE_CREDITS = 150;
 
-  Secret() : CanvasItem("Secret") {
-    z_index = -1;
-    visible = false;
-  }
+  Secret() : Stash("Secret") { visible = false; }
 
-  Handle<ActorWorld> world;
   bool revealed = false;
   bool found = false;
   bool hinted = false;
-  float clock = 0.0f;
 
   // A prize id drawn with ODDS on `rng`.
   static std::string_view pick_prize(Rng& rng);
-  void step(float dt);
+  void step(float dt) override;
 
  protected:
-  void enter_tree() override;
-  void physics_process(double dt) override { step(static_cast<float>(dt)); }
   void process(double dt) override;
   void draw(Canvas& canvas) override;
 

@@ -8,14 +8,13 @@
 #include "core/Palette.hpp"
 #include "data/Kit.hpp"
 #include "engine/core/SceneTree.hpp"
-#include "engine/render/Canvas.hpp"
 #include "engine/ui/Center.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/VBox.hpp"
 #include "ui/ChipPickCard.hpp"
-#include "ui/DesignFrame.hpp"
 #include "ui/Style.hpp"
 #include "ui/TextFormat.hpp"
+#include "ui/Veil.hpp"
 #include "world/World.hpp"
 
 namespace zorvat {
@@ -38,18 +37,12 @@ std::string fitted_line(std::string_view id) {
 }
 }  // namespace
 
-ChipPick::ChipPick() : Control("ChipPick") {
-  set_anchors_preset(Preset::FULL_RECT);
-  set_process_mode(ProcessMode::ALWAYS);
-  visible = false;
-}
+ChipPick::ChipPick() : Control("ChipPick") { Veil::cover(*this); }
 
 void ChipPick::setup(World& world, Game& game) {
   _world = &world;
   _game = &game;
-  Control* stage = DesignFrame::stage(*this);
-  auto* centre = stage->make_child<Center>();
-  centre->set_anchors_preset(Preset::FULL_RECT);
+  auto* centre = Veil::centre(*this);
   auto* column = centre->make_child<VBox>();
   column->set_separation(ROW_GAP);
   auto centred = [](Label* l) { l->set_h_align(Label::HAlign::CENTER); };
@@ -163,6 +156,6 @@ void ChipPick::_close() {
   if (tree()) tree()->set_pause(false);
 }
 
-void ChipPick::draw(Canvas& canvas) { canvas.draw_rect({{}, get_size()}, Palette::BG.with_alpha(VEIL_ALPHA)); }
+void ChipPick::draw(Canvas& canvas) { Veil::draw(*this, canvas, Palette::BG.with_alpha(VEIL_ALPHA)); }
 
 }  // namespace zorvat

@@ -9,7 +9,6 @@
 #include "data/Kit.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/render/Canvas.hpp"
 #include "engine/ui/Center.hpp"
 #include "engine/ui/Grid.hpp"
 #include "engine/ui/Gui.hpp"
@@ -20,22 +19,17 @@
 #include "ui/DesignFrame.hpp"
 #include "ui/Style.hpp"
 #include "ui/TextFormat.hpp"
+#include "ui/Veil.hpp"
 #include "world/World.hpp"
 
 namespace zorvat {
 
-ChipsView::ChipsView() : Control("ChipsView") {
-  set_anchors_preset(Preset::FULL_RECT);
-  set_process_mode(ProcessMode::ALWAYS);
-  visible = false;
-}
+ChipsView::ChipsView() : Control("ChipsView") { Veil::cover(*this); }
 
 void ChipsView::setup(World& world, Game& game) {
   _world = &world;
   _game = &game;
-  Control* stage = DesignFrame::stage(*this);
-  auto* centre = stage->make_child<Center>();
-  centre->set_anchors_preset(Preset::FULL_RECT);
+  auto* centre = Veil::centre(*this);
   auto* card = centre->add_child(Style::panel(Palette::BG.darkened(0.4f).with_alpha(CARD_ALPHA), Palette::CYAN));
   card->set_style(Style::box(Palette::BG.darkened(0.4f).with_alpha(CARD_ALPHA), Palette::CYAN, 2.0f, 14.0f));
   auto* margin = card->make_child<Margin>(INNER, INNER, INNER, INNER);
@@ -156,6 +150,6 @@ void ChipsView::input(InputEvent& event) {
   }
 }
 
-void ChipsView::draw(Canvas& canvas) { canvas.draw_rect({{}, get_size()}, Palette::BG.with_alpha(VEIL_ALPHA)); }
+void ChipsView::draw(Canvas& canvas) { Veil::draw(*this, canvas, Palette::BG.with_alpha(VEIL_ALPHA)); }
 
 }  // namespace zorvat

@@ -18,6 +18,7 @@
 #include "ui/Settings.hpp"
 #include "ui/Style.hpp"
 #include "ui/TextFormat.hpp"
+#include "ui/Veil.hpp"
 #include "world/World.hpp"
 
 namespace zorvat {
@@ -31,12 +32,7 @@ std::string upper(std::string_view s) {
 const char* on_off(bool on) { return on ? "ON" : "OFF"; }
 }  // namespace
 
-PauseMenu::PauseMenu() : Control("PauseMenu") {
-  set_anchors_preset(Preset::FULL_RECT);
-  // The menu runs while the mission it paused stands still.
-  set_process_mode(ProcessMode::ALWAYS);
-  visible = false;
-}
+PauseMenu::PauseMenu() : Control("PauseMenu") { Veil::cover(*this); }
 
 void PauseMenu::setup(World& world, Game& game, bool touch) {
   _world = &world;
@@ -218,7 +214,7 @@ std::string PauseMenu::title_line() const {
 std::string PauseMenu::level_line() const { return _world ? text::fmt("LEVEL %d", _world->threat) : ""; }
 
 void PauseMenu::draw(Canvas& canvas) {
-  canvas.draw_rect({{}, get_size()}, Palette::BG.with_alpha(VEIL_ALPHA));
+  Veil::draw(*this, canvas, Palette::BG.with_alpha(VEIL_ALPHA));
 }
 
 }  // namespace zorvat

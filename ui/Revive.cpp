@@ -7,29 +7,22 @@
 #include "data/Chips.hpp"
 #include "data/LoadoutRecord.hpp"
 #include "engine/core/SceneTree.hpp"
-#include "engine/render/Canvas.hpp"
 #include "engine/ui/Center.hpp"
 #include "engine/ui/HBox.hpp"
 #include "engine/ui/VBox.hpp"
-#include "ui/DesignFrame.hpp"
 #include "ui/Style.hpp"
 #include "ui/TextFormat.hpp"
+#include "ui/Veil.hpp"
 #include "world/World.hpp"
 
 namespace zorvat {
 
-Revive::Revive() : Control("Revive") {
-  set_anchors_preset(Preset::FULL_RECT);
-  set_process_mode(ProcessMode::ALWAYS);
-  visible = false;
-}
+Revive::Revive() : Control("Revive") { Veil::cover(*this); }
 
 void Revive::setup(World& world, Game& game) {
   _world = &world;
   _game = &game;
-  Control* stage = DesignFrame::stage(*this);
-  auto* centre = stage->make_child<Center>();
-  centre->set_anchors_preset(Preset::FULL_RECT);
+  auto* centre = Veil::centre(*this);
   auto* column = centre->make_child<VBox>();
   column->set_separation(ROW_GAP);
   auto centred = [](Label* l) {
@@ -115,7 +108,7 @@ void Revive::_close() {
 }
 
 void Revive::draw(Canvas& canvas) {
-  canvas.draw_rect({{}, get_size()}, Palette::BG.lerp(Palette::RED, 0.22f).with_alpha(VEIL_ALPHA));
+  Veil::draw(*this, canvas, Palette::BG.lerp(Palette::RED, 0.22f).with_alpha(VEIL_ALPHA));
 }
 
 }  // namespace zorvat

@@ -13,17 +13,12 @@
 #include "engine/render/CanvasLayer.hpp"
 #include "engine/web/FakeWebBridge.hpp"
 #include "tests/core/ProfileFixture.hpp"
+#include "tests/support/StubScreens.hpp"
 
 using namespace zorvat;
 
 namespace {
-// A screen that only says what it is.
-class Stub : public Node {
- public:
-  explicit Stub(std::string kind) : Node(std::move(kind)) {}
-  bool finished = false;
-  MissionSetup setup;
-};
+using Stub = zorvat::test::StubScreen;
 
 class RouterFixture : public zorvat::test::ProfileFixture {
  protected:
@@ -33,26 +28,7 @@ class RouterFixture : public zorvat::test::ProfileFixture {
     fake->define_function("zorvatGuestDone");
     game = tree.root()->add_child(std::make_unique<Game>(std::move(page), path));
     net = tree.root()->make_child<Net>();
-    Main::Screens s;
-    auto make = [this](const char* kind) {
-      return [this, kind](Main&) {
-        ++made[kind];
-        return std::make_unique<Stub>(kind);
-      };
-    };
-    s.title = make("title");
-    s.settings = make("settings");
-    s.hangar = make("hangar");
-    s.coop = make("coop");
-    s.debrief = make("debrief");
-    s.world = [this](Main&, const MissionSetup& setup) {
-      ++made["world"];
-      auto w = std::make_unique<Stub>("world");
-      w->setup = setup;
-      return w;
-    };
-    s.is_world = [](Node* n) { return n->get_name() == "world"; };
-    s.finish_world = [](Node* n) { static_cast<Stub*>(n)->finished = true; };
+    Main::Screens s = zorvat::test::stub_screens([this](Stub& screen) { ++made[screen.get_name()]; });
     s.training_step = [](Node*) { return 0; };
     s.worlds_place_pilots = worlds_place_pilots;
     main = tree.root()->add_child(std::make_unique<Main>(*game, *net, std::move(s), std::move(args)));

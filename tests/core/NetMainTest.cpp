@@ -11,16 +11,13 @@
 #include "engine/net/MemoryTransport.hpp"
 #include "engine/web/FakeWebBridge.hpp"
 #include "tests/core/ProfileFixture.hpp"
+#include "tests/support/StubScreens.hpp"
 
 using namespace zorvat;
 
 namespace {
 
-class Stub : public Node {
- public:
-  explicit Stub(std::string kind) : Node(std::move(kind)) {}
-  MissionSetup setup;
-};
+using Stub = zorvat::test::StubScreen;
 
 struct Recorder : NetWorld {
   std::vector<std::pair<std::string, NetList>> events;
@@ -39,21 +36,9 @@ class NetMain : public zorvat::test::ProfileFixture {
     game->data.set("callsign", "HOSTY");
     net = tree.root()->make_child<Net>();
     net->make_transport = [this] { return std::make_unique<MemoryTransport>(network, "10.9.0.1"); };
-    Main::Screens s;
-    auto make = [](const char* kind) { return [kind](Main&) { return std::make_unique<Stub>(kind); }; };
-    s.title = make("title");
-    s.settings = make("settings");
-    s.hangar = make("hangar");
-    s.coop = make("coop");
-    s.debrief = make("debrief");
-    s.world = [this](Main&, const MissionSetup& setup) {
-      worlds.push_back(setup);
-      auto w = std::make_unique<Stub>("world");
-      w->setup = setup;
-      return w;
-    };
-    s.is_world = [](Node* n) { return n->get_name() == "world"; };
-    s.finish_world = [](Node*) {};
+    Main::Screens s = zorvat::test::stub_screens([this](Stub& screen) {
+      if (screen.get_name() == "world") worlds.push_back(screen.setup);
+    });
     s.training_step = [](Node*) { return 0; };
     main = tree.root()->add_child(std::make_unique<Main>(*game, *net, std::move(s), std::vector<std::string>{}));
     client.make_transport = [this] { return std::make_unique<MemoryTransport>(network, "unused"); };

@@ -22,6 +22,7 @@
 #include "engine/ui/Gui.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/web/NullWebBridge.hpp"
+#include "tests/support/StubScreens.hpp"
 #include "ui/Coop.hpp"
 #include "ui/ScreenSet.hpp"
 
@@ -32,10 +33,7 @@ namespace zorvat::test {
 // held in memory.
 class CoopFixture : public ::testing::Test {
  public:
-  struct Stub : Node {
-    explicit Stub(std::string kind) : Node(std::move(kind)) {}
-    MissionSetup setup;
-  };
+  using Stub = StubScreen;
 
   struct Device {
     SceneTree tree;
@@ -98,26 +96,8 @@ class CoopFixture : public ::testing::Test {
     on_network(*d->net, address);
     d->net->find_port = 0;  // any free port: no test listens on the real one
 
-    Main::Screens s;
-    auto stub = [](const char* kind) { return [kind](Main&) { return std::make_unique<Stub>(kind); }; };
-    s.title = stub("title");
-    s.settings = stub("settings");
-    s.hangar = stub("hangar");
-    s.debrief = stub("debrief");
-    s.coop = [](Main& m) {
-      auto c = std::make_unique<Coop>();
-      c->main = &m;
-      return c;
-    };
-    s.world = [](Main&, const MissionSetup& setup) {
-      auto w = std::make_unique<Stub>("world");
-      w->setup = setup;
-      return w;
-    };
-    s.is_world = [](Node* n) { return n->get_name() == "world"; };
-    s.finish_world = [](Node*) {};
-    s.training_step = [](Node*) { return -1; };
-    if (real_screens) s = ScreenSet::make();
+    Main::Screens s = real_screens ? ScreenSet::make() : stub_screens();
+    if (!real_screens) s.coop = real_screen<Coop>();
     d->main = d->tree.root()->add_child(
         std::make_unique<Main>(*d->game, *d->net, std::move(s), std::vector<std::string>{}));
     d->main->show_coop();

@@ -21,7 +21,7 @@ class CoopTest : public FrontFixture {
 
 // Until the lobby is built the screen must still lead back: by its button and by the cancel key.
 TEST_F(CoopTest, BackAndEscapeReturnToTheHub) {
-  make_main(nullptr, nullptr, real<Coop>());
+  make_main(nullptr, nullptr, real_screen<Coop>());
   for (const std::string name : {"BACK", "Escape", "click"}) {
     main->show_coop();
     run(0.1);
@@ -34,7 +34,7 @@ TEST_F(CoopTest, BackAndEscapeReturnToTheHub) {
 }
 
 TEST_F(CoopTest, HostAGameHoldsTheFocusSoTheKeyboardCanHost) {
-  make_main(nullptr, nullptr, real<Coop>());
+  make_main(nullptr, nullptr, real_screen<Coop>());
   main->show_coop();
   run(0.1);
   auto* coop = dynamic_cast<Coop*>(main->current());

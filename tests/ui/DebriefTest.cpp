@@ -17,7 +17,7 @@ namespace {
 class DebriefTest : public FrontFixture {
  protected:
   Debrief* open(const Json& result) {
-    if (!main) make_main(nullptr, nullptr, nullptr, real<Debrief>());
+    if (!main) make_main(nullptr, nullptr, nullptr, real_screen<Debrief>());
     game->last_result = result;
     game->mission_over.emit(result);
     run(1.3);
@@ -158,7 +158,7 @@ TEST_F(DebriefTest, CountUpsRunTogetherAndEndWithAClick) {
   EXPECT_NEAR(Debrief::count_value(1000, 0.55), 750, 1);  // half the time, three quarters of the way
   EXPECT_EQ(Debrief::count_value(1000, 5.0), 1000);
 
-  make_main(nullptr, nullptr, nullptr, real<Debrief>());
+  make_main(nullptr, nullptr, nullptr, real_screen<Debrief>());
   const Json r = {{"victory", true}, {"credits", 540}, {"xp", 290}, {"xp_before", 820}};
   game->last_result = r;
   game->mission_over.emit(r);

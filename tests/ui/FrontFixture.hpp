@@ -26,6 +26,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Gui.hpp"
 #include "engine/web/FakeWebBridge.hpp"
+#include "tests/support/StubScreens.hpp"
 
 namespace zorvat::test {
 
@@ -34,10 +35,7 @@ namespace zorvat::test {
 // recording device, and every screen but the one under test a stub that says what it is.
 class FrontFixture : public ::testing::Test {
  protected:
-  struct Stub : Node {
-    explicit Stub(std::string kind) : Node(std::move(kind)) {}
-    MissionSetup setup;
-  };
+  using Stub = StubScreen;
 
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() /
@@ -75,37 +73,19 @@ class FrontFixture : public ::testing::Test {
     rec = play_on_recorder(*game, dir.string());
   }
 
-  // The router with the given title, settings, co-op and debrief factories (`real<T>()`), stubs for the rest.
+  // The router with the given title, settings, co-op and debrief factories (`real_screen<T>()`), stubs for the rest.
   void make_main(std::function<std::unique_ptr<Node>(Main&)> title,
                  std::function<std::unique_ptr<Node>(Main&)> settings,
                  std::function<std::unique_ptr<Node>(Main&)> coop = nullptr,
                  std::function<std::unique_ptr<Node>(Main&)> debrief = nullptr) {
     if (!game) make_game();
     net = tree.root()->make_child<Net>();
-    Main::Screens s;
-    auto stub = [](const char* kind) { return [kind](Main&) { return std::make_unique<Stub>(kind); }; };
-    s.title = title ? std::move(title) : stub("title");
-    s.settings = settings ? std::move(settings) : stub("settings");
-    s.hangar = stub("hangar");
-    s.coop = coop ? std::move(coop) : stub("coop");
-    s.debrief = debrief ? std::move(debrief) : stub("debrief");
-    s.world = [](Main&, const MissionSetup& setup) {
-      auto w = std::make_unique<Stub>("world");
-      w->setup = setup;
-      return w;
-    };
-    s.is_world = [](Node* n) { return n->get_name() == "world"; };
-    s.finish_world = [](Node*) {};
-    s.training_step = [](Node*) { return -1; };
+    Main::Screens s = stub_screens();
+    if (title) s.title = std::move(title);
+    if (settings) s.settings = std::move(settings);
+    if (coop) s.coop = std::move(coop);
+    if (debrief) s.debrief = std::move(debrief);
     main = tree.root()->add_child(std::make_unique<Main>(*game, *net, std::move(s), std::vector<std::string>{}));
-  }
-  template <class T>
-  static std::function<std::unique_ptr<Node>(Main&)> real() {
-    return [](Main& m) {
-      auto screen = std::make_unique<T>();
-      screen->main = &m;
-      return screen;
-    };
   }
 
   // What the router shows: a stub's kind, "training" for the training mission, or the name.

@@ -29,15 +29,9 @@
 #include "tests/ui/KitFixture.hpp"
 #include "ui/Hangar.hpp"
 #include "tests/support/KeyTap.hpp"
+#include "tests/support/StubScreens.hpp"
 
 namespace zorvat::test {
-
-// A stand-in for every screen but the hub: a mission "world" remembers how it was set up.
-class StubScreen : public Node {
- public:
-  explicit StubScreen(std::string kind) : Node(std::move(kind)) {}
-  MissionSetup setup;
-};
 
 // The real router with the real hub and stub screens, a Game whose profile file sits in a fresh
 // folder, the game's faces, a recording sound device with "click", and a Gui of `view` size.
@@ -75,28 +69,10 @@ class HubTest : public ::testing::Test {
     rec = play_on_recorder(*game, dir.string());
     net = tree.root()->make_child<Net>();
 
-    Main::Screens s;
-    auto stub = [](const char* kind) {
-      return [kind](Main&) { return std::make_unique<StubScreen>(kind); };
-    };
-    s.title = stub("title");
-    s.settings = stub("settings");
-    s.coop = stub("coop");
-    s.debrief = stub("debrief");
-    s.hangar = [](Main& m) {
-      auto h = std::make_unique<Hangar>();
-      h->main = &m;
-      return h;
-    };
-    s.world = [this](Main&, const MissionSetup& setup) {
-      ++worlds_made;
-      auto w = std::make_unique<StubScreen>("world");
-      w->setup = setup;
-      return w;
-    };
-    s.is_world = [](Node* n) { return n->get_name() == "world"; };
-    s.finish_world = [](Node*) {};
-    s.training_step = [](Node*) { return -1; };
+    Main::Screens s = stub_screens([this](StubScreen& made) {
+      if (made.get_name() == "world") ++worlds_made;
+    });
+    s.hangar = real_screen<Hangar>();
     main = tree.root()->add_child(std::make_unique<Main>(*game, *net, std::move(s), std::vector<std::string>{}));
   }
 

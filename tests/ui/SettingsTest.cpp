@@ -24,7 +24,7 @@ class SettingsFixture : public zorvat::test::FrontFixture {
   // The screen as the hub opens it.
   Settings* open_screen(bool web = false, const std::string& account = "") {
     if (!game) make_game(web, false, account);
-    make_main(nullptr, real<Settings>());
+    make_main(nullptr, test::real_screen<Settings>());
     main->show_settings();
     run(0.05);
     return dynamic_cast<Settings*>(main->current());
@@ -109,7 +109,7 @@ TEST_F(SettingsFixture, PhoneButtonsShowTheStoredChoiceWithinATolerance) {
   const Case cases[] = {{Json(), "NORMAL"},  {1.0, "NORMAL"}, {0.85, "SMALL"}, {1.2000001, "BIG"},
                         {0.8500004, "SMALL"}, {1.1, ""},       {"BIG", ""},     {1, "NORMAL"}};
   make_game();
-  make_main(nullptr, real<Settings>());
+  make_main(nullptr, test::real_screen<Settings>());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored.dump());
     if (c.stored.is_null()) {

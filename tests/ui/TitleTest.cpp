@@ -18,7 +18,7 @@ class TitleFixture : public zorvat::test::FrontFixture {
  protected:
   Title* open(bool web = false, bool guest = false) {
     if (!game) make_game(web, guest);
-    make_main(real<Title>(), nullptr);
+    make_main(test::real_screen<Title>(), nullptr);
     run(0.05);
     return dynamic_cast<Title*>(main->current());
   }

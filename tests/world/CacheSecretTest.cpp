@@ -149,6 +149,42 @@ TEST_F(Pickups, ASecretUpgradeWithNothingToRollPaysCredits) {
   EXPECT_EQ(said.back(), "A hidden stash of credits. That's the map secret found.");
 }
 
+// Only the host (or a solo game) opens caches and finds secrets, and only while the mission runs;
+// a cache or secret with no world set finds its mission as its parent's parent.
+TEST_F(Pickups, CachesAndSecretsWaitForARunningHostedMission) {
+  struct Case {
+    const char* name;
+    int net_mode;
+    bool finished;
+    bool opens;
+  };
+  for (const Case& k : {Case{"solo", World::SOLO, false, true}, Case{"client", World::NET_CLIENT, false, false},
+                        Case{"finished", World::SOLO, true, false}}) {
+    SCOPED_TRACE(k.name);
+    World* w = start();
+    Pilot* p = pilot(*w);
+    auto* c = w->actors->add_child(std::make_unique<Cache>());
+    c->position = p->position;
+    auto* s = w->actors->add_child(std::make_unique<Secret>());
+    s->position = p->position + Vec2{30, 0};
+    const int caches = w->stats.get_int("caches");
+    w->net_mode = k.net_mode;
+    w->finished = k.finished;
+    steps(2);
+    EXPECT_EQ(c->world.get(), static_cast<ActorWorld*>(w));
+    EXPECT_EQ(s->world.get(), static_cast<ActorWorld*>(w));
+    EXPECT_EQ(c->opened, k.opens);
+    EXPECT_EQ(w->stats.get_int("caches") - caches, k.opens ? 1 : 0);
+    EXPECT_EQ(s->found, k.opens);
+    EXPECT_EQ(s->revealed, k.opens);
+    EXPECT_EQ(s->hinted, k.opens);
+    EXPECT_EQ(offers.size(), k.opens ? 1u : 0u);
+    w->queue_free();
+    steps(1);
+    offers.clear();
+  }
+}
+
 TEST_F(Pickups, PrizeOddsFollowTheWeights) {
   Rng r;
   r.seed(9);
