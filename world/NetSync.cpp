@@ -278,7 +278,7 @@ bool NetSync::start_clock(std::int64_t tick, bool head) {
   // The first chunk of a tick to arrive starts its glide, a head or a tail whose head was lost.
   _gap = _since_head <= 0.0 ? GAP_FIRST : std::clamp(_since_head, GAP_MIN, GAP_MAX);
   _since_head = 0.0;
-  _prev_tick = _clock_started ? _tick : tick;
+  ++_heard;
   _tick = tick;
   _clock_started = true;
   return true;
@@ -294,12 +294,13 @@ void NetSync::apply(const NetValue& chunk) {
   if (const NetList* entries = chunk.field("e").get_list(LIST_MAX))
     for (const NetValue& e : *entries) apply_entry(e);
   // Staleness counts the host's ticks, not this device's clock: after a hitch here every puppet
-  // would look a second old at once. One named in the last tick that came is kept whatever
-  // came between, since this tick's other chunks may still be on their way. Every chunk
-  // sweeps, so a lost head does not hold a departed puppet past its second.
+  // would look a second old at once. And it waits for several ticks heard from since the last
+  // entry, so that the first chunk lost after a gap does not take its actors for gone. Every
+  // chunk sweeps, so a lost head does not hold a departed puppet past its second.
   std::vector<int> stale;
   for (const auto& [id, p] : _puppets)
-    if (!p.node || p.node->is_queued_for_deletion() || (p.seen < _prev_tick && _tick - p.seen >= UNSEEN_TICKS))
+    if (!p.node || p.node->is_queued_for_deletion() ||
+        (_tick - p.seen >= UNSEEN_TICKS && _heard - p.heard >= HEARD_TICKS))
       stale.push_back(id);
   for (int id : stale) remove(id);
   if (!head) return;
@@ -336,6 +337,7 @@ void NetSync::apply_entry(const NetValue& entry) {
   p.to = *at;
   p.gliding = true;
   p.seen = _tick;
+  p.heard = _heard;
   if (auto* e = dynamic_cast<Enemy*>(n)) e->net_visual();
   n->queue_redraw();
 }
@@ -351,7 +353,7 @@ CanvasItem* NetSync::spawn(int id, int type, Vec2 at, const NetList& values) {
   CanvasItem* n = w->actor_layer().add_child(std::move(made));
   n->set_physics_process(false);
   if (dynamic_cast<EnemyBody*>(n)) w->enemies_changed();
-  _puppets[id] = Puppet{n, type, at, at, false, _tick};
+  _puppets[id] = Puppet{n, type, at, at, false, _tick, _heard};
   return n;
 }
 

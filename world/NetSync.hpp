@@ -36,8 +36,11 @@ class NetSync : public Node {
   static constexpr double GAP_MAX = 0.2;
   static constexpr double GAP_FIRST = 0.05;
   static constexpr double GLIDE_MAX = 1.25;
-  // A puppet no entry named for this many of the host's ticks (1 s) is taken for gone.
+  // A puppet no entry named for this many of the host's ticks (1 s) is taken for gone, once
+  // chunks of at least HEARD_TICKS ticks have come since: after a gap, one lost chunk must not
+  // be taken for the actor leaving.
   static constexpr std::int64_t UNSEEN_TICKS = 20;
+  static constexpr std::int64_t HEARD_TICKS = 10;
   static constexpr int PRIORITY = 100;
 
   // One replicated field: how to read it off a node, whether a received value may be taken,
@@ -126,7 +129,8 @@ class NetSync : public Node {
     int type = -1;
     Vec2 from, to;
     bool gliding = false;
-    std::int64_t seen = 0;  // the host's tick of the last entry that named it
+    std::int64_t seen = 0;   // the host's tick of the last entry that named it
+    std::int64_t heard = 0;  // how many ticks had been heard from by then
   };
   struct PilotGlide {
     Handle<Pilot> pilot;
@@ -164,7 +168,7 @@ class NetSync : public Node {
   double _gap = GAP_FIRST;
   double _since_head = 0.0;
   bool _clock_started = false;
-  std::int64_t _prev_tick = 0;  // the tick received before the one running
+  std::int64_t _heard = 0;  // ticks of which some chunk came
   double _input_t = 0.0;
   NetValue _status;
 };

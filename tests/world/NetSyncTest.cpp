@@ -461,8 +461,6 @@ TEST_F(NetSyncPair, APuppetWhoseGoneHeadsWereAllLostGoesOneSecondAfterItsLastEnt
   EXPECT_LT(took, 1.1);
 }
 
-// A client that heard nothing for a while (a hitch, a full socket) keeps the puppets the host
-// still has, even those that ride in tails after the head, and drops the one that left.
 // Enough standing enemies that some ride in tails.
 std::vector<Enemy*> crowd_of(World& w, int n) {
   std::vector<Enemy*> crowd;
@@ -475,6 +473,9 @@ std::vector<Enemy*> crowd_of(World& w, int n) {
   return crowd;
 }
 
+// A client that heard nothing for a while (a hitch, a full socket) keeps the puppets the host
+// still has, even those whose tail is lost again in the first tick after the gap, and drops
+// the one that left within half a second of hearing again.
 TEST_F(NetSyncPair, AfterAGapInEveryChunkOnlyTheDepartedPuppetGoes) {
   std::vector<Enemy*> crowd = crowd_of(*host->world, 12);
   steps(4);
@@ -489,11 +490,15 @@ TEST_F(NetSyncPair, AfterAGapInEveryChunkOnlyTheDepartedPuppetGoes) {
   steps(30);
   crowd.back()->queue_free();
   steps(60);  // 1.5 s without a chunk
-  keep = nullptr;
-  steps(12);
+  int heads = 0;
+  keep = [&](const std::vector<std::uint8_t>& bytes) {
+    if (is_head(bytes)) ++heads;
+    return heads != 1 || is_head(bytes);  // the first tick's tails are lost too
+  };
+  steps(36);
   for (const auto& [id, h] : puppets) {
     if (id == leaver) {
-      EXPECT_EQ(client->sync()->node(id), nullptr) << "gone by the second head after the gap";
+      EXPECT_EQ(client->sync()->node(id), nullptr) << "gone within ten ticks heard after the gap";
       continue;
     }
     ASSERT_NE(host->sync()->node(id), nullptr) << "the host's actor " << id << " must live for this to say anything";
