@@ -95,6 +95,35 @@ void MechLook::clear_cache() {
   c.cells.clear();
 }
 
+void MechLook::warm(const std::vector<std::string>& parts) {
+  Caches& c = caches();
+  std::vector<std::string> paths;
+  for (const std::string& part : parts)
+    for (const bool second : {false, true}) {
+      const std::string path = path_of(sheet_name(part, second));
+      if (!c.textures.contains(path) && !c.missing.contains(path) &&
+          std::find(paths.begin(), paths.end(), path) == paths.end())
+        paths.push_back(path);
+    }
+  for (std::size_t from = 0; from < paths.size(); from += WARM_AT_ONCE) {
+    const auto first = paths.begin() + static_cast<std::ptrdiff_t>(from);
+    const std::vector<std::string> batch(first, first + static_cast<std::ptrdiff_t>(std::min(WARM_AT_ONCE, paths.size() - from)));
+    std::vector<std::optional<Image>> loaded = Image::load_all(batch);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      std::optional<Image>& img = loaded[i];
+      std::shared_ptr<Texture> t =
+          img ? Texture::from_pixels(img->data(), img->width(), img->height(), img->stride()) : nullptr;
+      img.reset();
+      if (!t) {
+        c.missing.insert(batch[i]);
+        continue;
+      }
+      t->set_linear_filter(true);
+      c.textures.emplace(batch[i], std::move(t));
+    }
+  }
+}
+
 std::string MechLook::sheet_name(std::string_view part, bool second) {
   return "mech_" + std::string(part) + (second ? "2" : "") + "_sheet";
 }

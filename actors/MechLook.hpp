@@ -58,6 +58,10 @@ class MechLook {
   static std::shared_ptr<const Image> image(std::string_view file);
   // Drops every picture the cache keeps; parts that hold one keep theirs.
   static void clear_cache();
+  // Reads now both sheets of every part, big pictures, a few side by side, so that none is
+  // read in the middle of a fight. Painted parts read their copies in memory when first painted.
+  static constexpr std::size_t WARM_AT_ONCE = 4;  // bounds the pictures held twice while read
+  static void warm(const std::vector<std::string>& parts);
 
   static std::string sheet_name(std::string_view part, bool second);
   static std::string mask_name(std::string_view part, bool second);

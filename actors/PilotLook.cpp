@@ -86,13 +86,18 @@ std::vector<MechPart*> Pilot::layer_parts() const {
 void Pilot::build_look() {
   if (_lit) return;
   _lit = true;
+  const MechLayerList names = MechLook::layers_for(melee_id, parts, missile_id);
+  // Both sheets of every part now, the second ones too (overclock, death and call-in rows),
+  // not in the frame of the mech's first overclock.
+  std::vector<std::string> wanted = {"legs", "torso"};
+  wanted.insert(wanted.end(), names.begin(), names.end());
+  MechLook::warm(wanted);
   auto legs = MechLook::make("legs", MechLook::SCALE, true);
   legs->position = {0.0f, MechLook::LIFT};
   _legs = add_child(std::move(legs));
   auto torso = MechLook::make("torso", MechLook::SCALE, true);
   torso->position = {0.0f, MechLook::LIFT};
   _torso = add_child(std::move(torso));
-  const MechLayerList names = MechLook::layers_for(melee_id, parts, missile_id);
   for (const std::string& name : names) {
     // A layer without its picture is left out rather than drawn as a placeholder.
     if (!MechLook::tex(MechLook::sheet_name(name, false))) continue;
@@ -102,11 +107,6 @@ void Pilot::build_look() {
     _layers.emplace_back(add_child(std::move(layer)));
     _layer_names.push_back(name);
   }
-  // The second sheets (overclock, death, call-in rows) are big pictures: load them with the
-  // mech, not in the middle of the fight the first time a melee or a dash needs one.
-  MechLook::tex(MechLook::sheet_name("legs", true));
-  MechLook::tex(MechLook::sheet_name("torso", true));
-  for (const std::string& name : _layer_names) MechLook::tex(MechLook::sheet_name(name, true));
   if (std::shared_ptr<Texture> glow = Art::tex("glow")) {
     auto light = std::make_unique<Sprite>(glow);
     light->set_name("Light");

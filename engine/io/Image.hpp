@@ -19,6 +19,9 @@ class Image {
 
   // A PNG, JPEG or WebP file; nullopt when it is missing or cannot be decoded.
   static std::optional<Image> load(const std::string& path);
+  // Several files at once, side by side on the machine's cores where it has threads; the
+  // results in the order of `paths`.
+  static std::vector<std::optional<Image>> load_all(const std::vector<std::string>& paths);
   // Written whole through PngWriter; false when the image is empty or the write fails.
   bool save_png(const std::string& path) const;
 

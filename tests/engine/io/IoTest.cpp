@@ -103,6 +103,35 @@ TEST_F(IoDir, LoadsJpegAndWebpAndRejectsWhatIsNoPicture) {
   EXPECT_FALSE(Image::load(path("missing.png")));
 }
 
+TEST_F(IoDir, LoadAllReadsManyFilesSideBySideEachInItsPlace) {
+  // More files than cores, each a different size, with the missing and the broken among them.
+  std::vector<std::string> paths;
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "many" + std::to_string(i) + ".png";
+    const std::string p = path(name.c_str());
+    if (i % 13 == 5) {
+      write_bytes(p, "not a picture at all");
+    } else if (i % 13 != 9) {
+      Image img(i + 1, 2, Color::rgba8(static_cast<std::uint8_t>(i), 7, 9, 255));
+      ASSERT_TRUE(img.save_png(p));
+    }
+    paths.push_back(p);
+  }
+  const std::vector<std::optional<Image>> all = Image::load_all(paths);
+  ASSERT_EQ(all.size(), paths.size());
+  for (int i = 0; i < 40; ++i) {
+    if (i % 13 == 5 || i % 13 == 9) {
+      EXPECT_FALSE(all[static_cast<std::size_t>(i)]) << i << " is missing or broken";
+      continue;
+    }
+    const std::optional<Image>& got = all[static_cast<std::size_t>(i)];
+    ASSERT_TRUE(got) << i;
+    EXPECT_EQ(got->width(), i + 1);
+    EXPECT_EQ(got->get_rgba32(i, 1), Image::load(paths[static_cast<std::size_t>(i)])->get_rgba32(i, 1));
+  }
+  EXPECT_TRUE(Image::load_all({}).empty());
+}
+
 TEST(MaskRecolor, TintsEachMaskedAreaAndKeepsShading) {
   // One row of the sheet: grey plates at three shades, a visor, a glow strip, a bare pixel
   // and a transparent one. The mask marks each.
