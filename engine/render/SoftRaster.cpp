@@ -421,6 +421,104 @@ struct Landing {
   }
 };
 
+enum class Fit { OURS, NOTHING, SDL };
+
+// Where a copy reads and writes: the source in texels, the destination and the part of it
+// inside the clip, in pixels.
+struct Placed {
+  SDL_Rect src, dst, area;
+  bool scaled;
+};
+
+// The rectangles as SDL takes them: texels and pixels cut to whole values one by one, a
+// scaled copy that leaves the window scaled whole then cut, one inside it scaled to what
+// the clip leaves (which this does not do).
+Fit place(const SDL_Surface* target, const SDL_Rect& clip, const SoftRaster::Picture& picture, const SDL_Vertex& a,
+          const SDL_Vertex& c, Placed& at) {
+  const float tw = static_cast<float>(picture.width), th = static_cast<float>(picture.height);
+  SDL_Rect& src = at.src;
+  src = {static_cast<int>(a.tex_coord.x * tw), static_cast<int>(a.tex_coord.y * th), 0, 0};
+  src.w = static_cast<int>(c.tex_coord.x * tw - static_cast<float>(src.x));
+  src.h = static_cast<int>(c.tex_coord.y * th - static_cast<float>(src.y));
+  if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > picture.width ||
+      src.y + src.h > picture.height)
+    return Fit::SDL;
+  const SDL_FRect to{a.position.x, a.position.y, c.position.x - a.position.x, c.position.y - a.position.y};
+  const SDL_FRect view{0.0f, 0.0f, static_cast<float>(target->w), static_cast<float>(target->h)};
+  if (!SDL_HasIntersectionF(&to, &view)) return Fit::NOTHING;
+  const SDL_Rect& dst = at.dst = {static_cast<int>(to.x), static_cast<int>(to.y), static_cast<int>(to.w),
+                                  static_cast<int>(to.h)};
+  if (dst.w <= 0 || dst.h <= 0) return Fit::NOTHING;
+  at.scaled = src.w != dst.w || src.h != dst.h;
+  if (at.scaled && !picture.smooth) return Fit::SDL;
+  const SDL_Rect whole{0, 0, target->w, target->h};
+  SDL_Rect cut;
+  if (!SDL_IntersectRect(&clip, &whole, &cut) || !SDL_IntersectRect(&dst, &cut, &at.area)) return Fit::NOTHING;
+  const bool in_window = dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= target->w && dst.y + dst.h <= target->h;
+  if (at.scaled && in_window && (at.area.w != dst.w || at.area.h != dst.h)) return Fit::SDL;
+  return Fit::OURS;
+}
+
+Landing landing(SDL_Color tint, SDL_BlendMode blend, const SDL_PixelFormat* format) {
+  Landing how;
+  const bool tinted = (tint.r & tint.g & tint.b) != 255, faded = tint.a != 255;
+  how.add = blend == SDL_BLENDMODE_ADD;
+  how.plain = !tinted && !faded && !how.add;
+  how.tint[format->Rshift / 8] = tinted ? tint.r : 255;
+  how.tint[format->Gshift / 8] = tinted ? tint.g : 255;
+  how.tint[format->Bshift / 8] = tinted ? tint.b : 255;
+  how.tint[3] = tint.a;
+  return how;
+}
+
+// Rows of the copy's source (from its top left) and of the target (from the area's left).
+struct Rows {
+  SDL_Surface* target_surface;
+  const SoftRaster::Picture& picture;
+  const Placed& at;
+
+  const std::uint32_t* source(int y) const {
+    const auto* in = static_cast<const std::uint8_t*>(picture.pixels);
+    return reinterpret_cast<const std::uint32_t*>(in + static_cast<std::ptrdiff_t>(at.src.y + y) * picture.pitch) +
+           at.src.x;
+  }
+  std::uint32_t* target(int y) const {
+    auto* out = static_cast<std::uint8_t*>(target_surface->pixels);
+    return reinterpret_cast<std::uint32_t*>(out + static_cast<std::ptrdiff_t>(y) * target_surface->pitch) + at.area.x;
+  }
+};
+
+// A smooth scaled copy, a row at a time: down each column needed, across, then landed.
+void scale(const Rows& rows, const Landing& how) {
+  const Placed& at = rows.at;
+  const Scaler across(at.src.w, at.dst.w), down(at.src.h, at.dst.h);
+  std::vector<Tap> taps(static_cast<std::size_t>(at.area.w));
+  int leftmost = at.src.w, rightmost = 0;
+  for (int x = 0; x < at.area.w; ++x) {
+    Tap& t = taps[static_cast<std::size_t>(x)];
+    across.sample(at.area.x + x - at.dst.x, t.first, t.second, t.weight);
+    leftmost = std::min(leftmost, t.first);
+    rightmost = std::max(rightmost, t.second);
+  }
+  std::vector<Column> columns(static_cast<std::size_t>(at.src.w) + 1);
+  std::vector<std::uint32_t> line(static_cast<std::size_t>(at.area.w));
+  for (int y = at.area.y; y < at.area.y + at.area.h; ++y) {
+    int r0 = 0, r1 = 0, wy = 0;
+    down.sample_row(y - at.dst.y, r0, r1, wy);
+#if defined(__SSE2__)
+    // Sheets are large: ask for the rows after these while these are mixed.
+    for (int ahead = r1 + 1; ahead <= std::min(r1 + 2, at.src.h - 1); ++ahead) {
+      const std::uint32_t* next = rows.source(ahead);
+      for (int x = leftmost; x <= rightmost; x += 16) _mm_prefetch(reinterpret_cast<const char*>(next + x), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(next + rightmost), _MM_HINT_T0);
+    }
+#endif
+    weigh_down(rows.source(r0), rows.source(r1), leftmost, rightmost, wy, columns.data());
+    weigh_across(columns.data(), taps.data(), at.area.w, line.data());
+    how.land(line.data(), rows.target(y), at.area.w);
+  }
+}
+
 }  // namespace
 
 bool SoftRaster::is_upright_quad(const SDL_Vertex* v, const int* first, const int* second) {
@@ -441,80 +539,20 @@ bool SoftRaster::copy(SDL_Surface* target, const SDL_Rect& clip, const Picture& 
                       const SDL_Vertex* vertices, const int* first) {
   if (target->format->format != SDL_PIXELFORMAT_ARGB8888 || !picture.pixels) return false;
   if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) return false;
-  const SDL_Vertex &a = vertices[first[0]], &c = vertices[first[2]];
-  // The source in whole texels and the destination cut to whole pixels, as SDL takes them.
-  const float tw = static_cast<float>(picture.width), th = static_cast<float>(picture.height);
-  SDL_Rect src{static_cast<int>(a.tex_coord.x * tw), static_cast<int>(a.tex_coord.y * th), 0, 0};
-  src.w = static_cast<int>(c.tex_coord.x * tw - static_cast<float>(src.x));
-  src.h = static_cast<int>(c.tex_coord.y * th - static_cast<float>(src.y));
-  if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > picture.width ||
-      src.y + src.h > picture.height)
-    return false;
-  const SDL_FRect to{a.position.x, a.position.y, c.position.x - a.position.x, c.position.y - a.position.y};
-  const SDL_FRect view{0.0f, 0.0f, static_cast<float>(target->w), static_cast<float>(target->h)};
-  if (!SDL_HasIntersectionF(&to, &view)) return true;
-  const SDL_Rect dst{static_cast<int>(to.x), static_cast<int>(to.y), static_cast<int>(to.w), static_cast<int>(to.h)};
-  if (dst.w <= 0 || dst.h <= 0) return true;
-  const bool scaled = src.w != dst.w || src.h != dst.h;
-  if (scaled && !picture.smooth) return false;
-  SDL_Rect area;
-  const SDL_Rect whole{0, 0, target->w, target->h};
-  SDL_Rect cut;
-  if (!SDL_IntersectRect(&clip, &whole, &cut)) return true;
-  const bool inside_target = dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= target->w && dst.y + dst.h <= target->h;
-  if (!SDL_IntersectRect(&dst, &cut, &area)) return true;
-  // A scaled copy inside the window but cut by the clip is rescaled by SDL to the cut part.
-  if (scaled && inside_target && (area.w != dst.w || area.h != dst.h)) return false;
-
-  Landing how;
-  const SDL_Color tint = a.color;
-  const bool tinted = (tint.r & tint.g & tint.b) != 255, faded = tint.a != 255;
-  how.add = blend == SDL_BLENDMODE_ADD;
-  how.plain = !tinted && !faded && !how.add;
-  how.tint[target->format->Rshift / 8] = tinted ? tint.r : 255;
-  how.tint[target->format->Gshift / 8] = tinted ? tint.g : 255;
-  how.tint[target->format->Bshift / 8] = tinted ? tint.b : 255;
-  how.tint[3] = tint.a;
-
-  auto* out = static_cast<std::uint8_t*>(target->pixels);
-  const auto* in = static_cast<const std::uint8_t*>(picture.pixels);
-  auto source_row = [&](int y) {
-    return reinterpret_cast<const std::uint32_t*>(in + static_cast<std::ptrdiff_t>(src.y + y) * picture.pitch) +
-           src.x;
-  };
-  auto target_row = [&](int y) {
-    return reinterpret_cast<std::uint32_t*>(out + static_cast<std::ptrdiff_t>(y) * target->pitch) + area.x;
-  };
-  if (!scaled) {
-    for (int y = area.y; y < area.y + area.h; ++y)
-      how.land(source_row(y - dst.y) + (area.x - dst.x), target_row(y), area.w);
-    return true;
+  const SDL_Vertex& a = vertices[first[0]];
+  Placed at;
+  switch (place(target, clip, picture, a, vertices[first[2]], at)) {
+    case Fit::OURS: break;
+    case Fit::NOTHING: return true;
+    case Fit::SDL: return false;
   }
-  const Scaler across(src.w, dst.w), down(src.h, dst.h);
-  std::vector<Tap> taps(static_cast<std::size_t>(area.w));
-  int leftmost = src.w, rightmost = 0;
-  for (int x = 0; x < area.w; ++x) {
-    Tap& t = taps[static_cast<std::size_t>(x)];
-    across.sample(area.x + x - dst.x, t.first, t.second, t.weight);
-    leftmost = std::min(leftmost, t.first);
-    rightmost = std::max(rightmost, t.second);
-  }
-  std::vector<Column> columns(static_cast<std::size_t>(src.w) + 1);
-  std::vector<std::uint32_t> line(static_cast<std::size_t>(area.w));
-  for (int y = area.y; y < area.y + area.h; ++y) {
-    int r0 = 0, r1 = 0, wy = 0;
-    down.sample_row(y - dst.y, r0, r1, wy);
-#if defined(__SSE2__)
-    // Sheets are large: ask for the rows after these while these are mixed.
-    for (int ahead = r1 + 1; ahead <= std::min(r1 + 2, src.h - 1); ++ahead) {
-      const std::uint32_t* next = source_row(ahead);
-      for (int x = leftmost; x <= rightmost; x += 16) _mm_prefetch(reinterpret_cast<const char*>(next + x), _MM_HINT_T0);
-      _mm_prefetch(reinterpret_cast<const char*>(next + rightmost), _MM_HINT_T0);
-    }
-#endif
-    weigh_down(source_row(r0), source_row(r1), leftmost, rightmost, wy, columns.data());
-    weigh_across(columns.data(), taps.data(), area.w, line.data());
-    how.land(line.data(), target_row(y), area.w);
+  const Landing how = landing(a.color, blend, target->format);
+  const Rows rows{target, picture, at};
+  if (!at.scaled) {
+    for (int y = at.area.y; y < at.area.y + at.area.h; ++y)
+      how.land(rows.source(y - at.dst.y) + (at.area.x - at.dst.x), rows.target(y), at.area.w);
+  } else {
+    scale(rows, how);
   }
   return true;
 }
