@@ -239,10 +239,9 @@ void rectangle(SDL_Surface* target, Layout at, const SDL_Rect& clip, const SDL_F
   }
 }
 
-
 // SDL's smooth scaling: source positions in 16.16 fixed point stepping from the first pixel's
-// centre, weights in sevenths of a bit (0..128), and pixels past the last full pair of source
-// pixels held at the edge.
+// centre, seven-bit weights (0..128), and pixels before the first source centre or past the
+// last full pair of source pixels held at the edge.
 struct Scaler {
   std::int64_t start = 0;
   int step = 0;
