@@ -290,18 +290,26 @@ struct Scaler {
 // nothing between the two passes).
 using Column = std::uint64_t;
 
-void weigh_down(const std::uint32_t* top, const std::uint32_t* low, int first, int last, int down, Column* out) {
+// Weighs columns first..last; false when every pixel read is clear, so the row they make is
+// clear and changes nothing where it lands.
+bool weigh_down(const std::uint32_t* top, const std::uint32_t* low, int first, int last, int down, Column* out) {
   int c = first;
+  std::uint32_t seen = 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i up = _mm_set1_epi16(static_cast<short>(128 - down)), dn = _mm_set1_epi16(static_cast<short>(down));
+  __m128i any = zero;
   for (; c + 2 <= last + 1; c += 2) {
-    const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + c)), zero);
-    const __m128i l = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(low + c)), zero);
+    const __m128i t8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + c));
+    const __m128i l8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(low + c));
+    any = _mm_or_si128(any, _mm_or_si128(t8, l8));
+    const __m128i t = _mm_unpacklo_epi8(t8, zero), l = _mm_unpacklo_epi8(l8, zero);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c), _mm_add_epi16(_mm_mullo_epi16(t, up), _mm_mullo_epi16(l, dn)));
   }
+  seen = static_cast<std::uint32_t>(_mm_cvtsi128_si32(any)) | static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(any, 4)));
 #endif
   for (; c <= last; ++c) {
+    seen |= top[c] | low[c];
     Column v = 0;
     for (int shift = 0; shift < 32; shift += 8) {
       const std::uint64_t sum = (128u - static_cast<unsigned>(down)) * (top[c] >> shift & 0xffu) +
@@ -310,6 +318,7 @@ void weigh_down(const std::uint32_t* top, const std::uint32_t* low, int first, i
     }
     out[c] = v;
   }
+  return (seen >> 24) != 0;
 }
 
 // Where destination pixel x of a scaled row reads: two columns and the second's weight.
@@ -408,8 +417,17 @@ struct Landing {
     int x = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
     for (; x + 4 <= count; x += 4) {
       const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+      // Sprites are mostly clear or solid: four clear pixels change nothing, four solid
+      // ones blended untinted are copied.
+      const __m128i a = _mm_and_si128(s, alpha);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;
+      if (plain && _mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xffff) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), s);
+        continue;
+      }
       const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
       const __m128i lo = land2(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
       const __m128i hi = land2(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
@@ -512,7 +530,7 @@ void scale(const Rows& rows, const Landing& how) {
       _mm_prefetch(reinterpret_cast<const char*>(next + rightmost), _MM_HINT_T0);
     }
 #endif
-    weigh_down(rows.source(r0), rows.source(r1), leftmost, rightmost, wy, columns.data());
+    if (!weigh_down(rows.source(r0), rows.source(r1), leftmost, rightmost, wy, columns.data())) continue;
     weigh_across(columns.data(), taps.data(), at.area.w, line.data());
     how.land(line.data(), rows.target(y), at.area.w);
   }

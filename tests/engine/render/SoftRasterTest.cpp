@@ -226,8 +226,11 @@ struct Picture {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         // Clear, solid and see-through texels, as sprite edges have.
+        // A clear margin at the top and left and a solid block, as a sprite in its cell.
         const float pick = rng.randf();
-        const std::uint32_t alpha = pick < 0.2f ? 0u : pick < 0.6f ? 255u : static_cast<std::uint32_t>(rng.randi_range(1, 254));
+        std::uint32_t alpha = pick < 0.2f ? 0u : pick < 0.6f ? 255u : static_cast<std::uint32_t>(rng.randi_range(1, 254));
+        if (y < 6 || x < 8) alpha = 0;
+        if (x >= 30 && x < 50 && y >= 20 && y < 34) alpha = 255;
         static_cast<std::uint32_t*>(px)[y * (pitch / 4) + x] =
             static_cast<std::uint32_t>(rng.randi_range(0, 0xffffff)) | alpha << 24;
       }
@@ -278,8 +281,8 @@ TEST(SoftRaster, CopiesTexturedRectanglesAsSdlDoes) {
       {"shrunk a lot", {4, 4, 17.1f, 13.7f}, {2, 1, 60, 48}, white, SDL_BLENDMODE_BLEND, true, nullptr},
       {"grown", {5.5f, 3.2f, 76.2f, 50.8f}, {10, 10, 60, 40}, white, SDL_BLENDMODE_BLEND, true, nullptr},
       {"grown from a few texels", {5, 3, 80, 57}, {7, 9, 4, 3}, lamp, SDL_BLENDMODE_ADD, true, nullptr},
-      {"from one texel", {5, 3, 30, 20}, {7, 9, 1, 1}, tinted, SDL_BLENDMODE_BLEND, true, nullptr},
-      {"one texel wide", {5, 3, 30, 20}, {7, 9, 1, 12}, white, SDL_BLENDMODE_BLEND, true, nullptr},
+      {"from one texel", {5, 3, 30, 20}, {35, 25, 1, 1}, tinted, SDL_BLENDMODE_BLEND, true, nullptr},
+      {"one texel wide", {5, 3, 30, 20}, {35, 20, 1, 12}, white, SDL_BLENDMODE_BLEND, true, nullptr},
       {"scaled tinted", {10.3f, 6.6f, 48.6f, 38.9f}, {0, 0, 60, 48}, tinted, SDL_BLENDMODE_BLEND, true, nullptr},
       {"scaled faded", {10.3f, 6.6f, 48.6f, 38.9f}, {0, 0, 60, 48}, faded, SDL_BLENDMODE_BLEND, true, nullptr},
       {"scaled added", {10.3f, 6.6f, 48.6f, 38.9f}, {0, 0, 60, 48}, white, SDL_BLENDMODE_ADD, true, nullptr},
