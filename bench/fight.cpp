@@ -3,6 +3,8 @@
 // an EMP ring and a flyby, with the effects fired again every half second so the frame stays
 // busy (goal: at most 8 ms). Next to it the same triangles sent straight to SDL_RenderGeometry,
 // one call per run of one texture and blend (goal: the canvas frame within 1.3 times that).
+// Last, the frame drawn again with everything sent through SDL, to show the pictures match;
+// --pictures=PREFIX writes both as PREFIX-ours.png and PREFIX-sdl.png.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -10,8 +12,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/BestOf.hpp"
@@ -150,7 +155,31 @@ BENCHMARK(BM_FightRawFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// The frame as drawn, and as SDL alone draws it: how many pixels differ and by how much.
+void compare_with_sdl(Fight& f, const std::string& prefix) {
+  f.renderer->fill_in_memory = true;
+  f.draw();
+  const std::vector<std::uint8_t> ours = f.renderer->read_pixels();
+  if (!prefix.empty()) f.renderer->capture_png(prefix + "-ours.png");
+  f.renderer->fill_in_memory = false;
+  f.draw();
+  const std::vector<std::uint8_t> sdl = f.renderer->read_pixels();
+  if (!prefix.empty()) f.renderer->capture_png(prefix + "-sdl.png");
+  f.renderer->fill_in_memory = true;
+  int differ = 0, most = 0;
+  for (std::size_t i = 0; i + 3 < std::min(ours.size(), sdl.size()); i += 4) {
+    int worst = 0;
+    for (std::size_t k = 0; k < 3; ++k) worst = std::max(worst, std::abs(ours[i + k] - sdl[i + k]));
+    differ += worst > 0 ? 1 : 0;
+    most = std::max(most, worst);
+  }
+  std::printf("against SDL alone: %d pixels differ, by at most %d\n", differ, most);
+}
+
 int main(int argc, char** argv) {
+  std::string pictures;
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]).starts_with("--pictures=")) pictures = argv[i] + std::strlen("--pictures=");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
@@ -168,5 +197,6 @@ int main(int argc, char** argv) {
   }
   std::printf("fight drawing %.3f ms, raw frame %.3f ms\n", canvas * 1e3, raw * 1e3);
   std::printf("ratio canvas/raw: %.3f\n", canvas / raw);
+  compare_with_sdl(f, pictures);
   return 0;
 }

@@ -516,13 +516,52 @@ void Renderer::_flush() {
       SDL_RenderFlush(_renderer);
       SDL_SetTextureBlendMode(_batch_texture, _batch_blend);
     }
-    SDL_RenderGeometry(_renderer, _batch_texture, _vertices.data(), _vertex_count, _indices.data(), _index_count);
+    _draw_textured();
     ++_stats.geometry_calls;
     _stats.vertices += _vertex_count;
   }
   _vertex_count = 0;
   _index_count = 0;
   _batch_open = false;
+}
+
+void Renderer::_draw_textured() {
+  const SDL_Vertex* v = _vertices.data();
+  const int* idx = _indices.data();
+  Uint32 format = 0;
+  int access = 0, w = 0, h = 0;
+  void* pixels = nullptr;
+  int pitch = 0;
+  const bool in_memory = fill_in_memory && !_making_square && SoftRaster::supports(_surface) &&
+                         SDL_QueryTexture(_batch_texture, &format, &access, &w, &h) == 0 &&
+                         access == SDL_TEXTUREACCESS_STREAMING && format == _surface->format->format &&
+                         SDL_LockTexture(_batch_texture, nullptr, &pixels, &pitch) == 0;
+  if (!in_memory) {
+    SDL_RenderGeometry(_renderer, _batch_texture, v, _vertex_count, idx, _index_count);
+    return;
+  }
+  // The software renderer's streaming pixels are its texture's own: they stay put unlocked.
+  SDL_UnlockTexture(_batch_texture);
+  SDL_ScaleMode mode = SDL_ScaleModeNearest;
+  SDL_GetTextureScaleMode(_batch_texture, &mode);
+  const SoftRaster::Picture picture{pixels, pitch, w, h, mode != SDL_ScaleModeNearest};
+  const SDL_Rect whole{0, 0, _surface->w, _surface->h};
+  const SDL_Rect clip = _clipped ? _clip_now : whole;
+  // SDL pairs each triangle with the one before it; the pairs it copies as rectangles are
+  // copied here, and whatever lies between goes to SDL first.
+  int sent = 0, pending = -1;
+  for (int i = 0; i + 2 < _index_count; i += 3) {
+    if (pending < 0 || !SoftRaster::is_upright_quad(v, idx + pending, idx + i)) {
+      pending = i;
+      continue;
+    }
+    if (pending > sent) SDL_RenderGeometry(_renderer, _batch_texture, v, _vertex_count, idx + sent, pending - sent);
+    SDL_RenderFlush(_renderer);
+    sent = SoftRaster::copy(_surface, clip, picture, _batch_blend, v, idx + pending) ? i + 3 : pending;
+    pending = -1;
+  }
+  if (_index_count > sent)
+    SDL_RenderGeometry(_renderer, _batch_texture, v, _vertex_count, idx + sent, _index_count - sent);
 }
 
 bool Renderer::_draws_itself() const {

@@ -50,8 +50,9 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   Color clear_color{0.0f, 0.0f, 0.0f, 1.0f};
-  // Plain blended shapes drawn into the memory surface are filled by SoftRaster (same pixels,
-  // far fewer passes). Off sends them through SDL; test and benchmark support.
+  // Plain blended shapes and textured rectangles drawn into the memory surface are filled and
+  // copied by SoftRaster (same pixels, far fewer passes). Off sends them through SDL; test and
+  // benchmark support.
   bool fill_in_memory = true;
 
   // Clears and draws the tree with its current camera.
@@ -90,6 +91,9 @@ class Renderer {
   void _append(const Canvas& canvas, const Canvas::Command& cmd, SDL_BlendMode blend, const Transform2D& t,
                const int (&tint)[4]);
   void _flush();
+  // Sends the open textured batch, copying the rectangles SoftRaster copies as SDL would into
+  // the memory surface itself and the rest through SDL, in order.
+  void _draw_textured();
   // Whether the open batch of plain shapes is filled by SoftRaster rather than SDL: blended,
   // drawn into the memory surface.
   bool _draws_itself() const;

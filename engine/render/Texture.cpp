@@ -12,6 +12,9 @@ namespace zorvat {
 namespace {
 SDL_Renderer* g_device = nullptr;
 Texture::Layout g_layout = Texture::Layout::RGBA;
+// On the software renderer textures are streaming: the same pixels in memory, but ones the
+// renderer may read to copy them itself.
+bool g_software = false;
 std::uint64_t g_changes = 0;
 std::vector<Texture*>& live() {
   static std::vector<Texture*> list;
@@ -42,6 +45,8 @@ void Texture::set_device(SDL_Renderer* renderer, Layout layout) {
   clear_cache();
   g_device = renderer;
   g_layout = layout;
+  SDL_RendererInfo info{};
+  g_software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SDL_Renderer* Texture::device() { return g_device; }
@@ -61,7 +66,8 @@ std::shared_ptr<Texture> Texture::from_pixels(const std::uint8_t* rgba, int widt
   }
   if (g_device) {
     const Uint32 format = g_layout == Layout::ARGB ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
-    t->_texture = SDL_CreateTexture(g_device, format, SDL_TEXTUREACCESS_STATIC, width, height);
+    t->_texture = SDL_CreateTexture(g_device, format, g_software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                   width, height);
     if (!t->_texture) return nullptr;
     SDL_SetTextureBlendMode(t->_texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t->_texture, SDL_ScaleModeNearest);

@@ -448,3 +448,60 @@ TEST(Renderer, MirroredPicturesDrawFlippedWithoutCrashing) {
     expect_near(at(px, 32, 28, 8), c.right, 2, "right half");
   }
 }
+
+// Pictures copied into the memory frame by the renderer itself look as SDL draws them: scaled,
+// tinted, added, turned, mirrored and clipped ones mixed in one run of one texture, with plain
+// shapes between runs.
+TEST(Renderer, CopiesPicturesIntoMemoryAsSdlDoes) {
+  constexpr int W = 160, H = 120;
+  auto renderer = Renderer::create_offscreen(W, H);
+  ASSERT_TRUE(renderer);
+  renderer->clear_color = Color::hex("#1A2430");
+  std::vector<std::uint8_t> rgba(48 * 40 * 4);
+  for (std::size_t i = 0; i < rgba.size(); ++i)
+    rgba[i] = static_cast<std::uint8_t>((i * 73 + (i / 4) * (i / 4) * 31) % 256);
+  for (std::size_t i = 3; i < rgba.size(); i += 64) rgba[i] = 255;  // some solid texels
+  auto smooth = Texture::from_pixels(rgba.data(), 48, 40);
+  auto crisp = Texture::from_pixels(rgba.data(), 48, 40);
+  ASSERT_TRUE(smooth && crisp);
+  smooth->set_linear_filter(true);
+  SceneTree tree;
+  Node* root = tree.root();
+  paint(root, [&](Canvas& c) {
+    c.draw_texture_rect_region(*smooth, {3.5f, 4.25f, 38.8f, 31.1f}, {}, Color{});
+    c.draw_texture_rect_region(*smooth, {30.0f, 20.0f, 96.0f, 80.0f}, {4, 4, 24, 20}, Color{1.0f, 0.6f, 0.3f, 0.7f});
+    c.draw_texture_rect_region(*smooth, {100.0f, 5.0f, -40.0f, 30.0f}, {}, Color{});  // mirrored
+    c.draw_texture_rect_region(*crisp, {60.0f, 60.0f, 48.0f, 40.0f}, {}, Color{});
+    c.draw_texture_rect_region(*crisp, {110.0f, 70.0f, 60.0f, 50.0f}, {}, Color{});  // unsmooth scaling
+    c.draw_rect({0, 100, 160, 8}, Color{0.2f, 0.9f, 0.4f, 0.5f});
+    c.draw_texture_rect_region(*smooth, {-20.0f, 80.0f, 70.0f, 55.0f}, {}, Color{1, 1, 1, 0.5f});
+  });
+  auto* added = paint(root, [&](Canvas& c) { c.draw_texture_rect_region(*smooth, {0, 0, 64, 50}, {}, Color{}); });
+  added->blend = CanvasItem::BlendMode::ADD;
+  added->position = {70, 30};
+  auto* turned = paint(root, [&](Canvas& c) { c.draw_texture_rect_region(*smooth, {-20, -15, 40, 30}, {}, Color{}); });
+  turned->position = {120, 40};
+  turned->rotation = 0.5f;
+  auto* clipper = root->add_child(std::make_unique<CanvasItem>());
+  clipper->clip_children = true;
+  clipper->clip_rect = {20, 20, 50, 40};
+  paint(clipper, [&](Canvas& c) {
+    c.draw_texture_rect_region(*smooth, {0, 0, 48, 40}, {}, Color{});      // unscaled, cut
+    c.draw_texture_rect_region(*smooth, {30, 30, 30, 20}, {}, Color{});    // scaled, inside
+    c.draw_texture_rect_region(*smooth, {10, 35, 50, 44}, {}, Color{});    // scaled, cut: SDL's
+  });
+  renderer->render(tree);
+  const std::vector<std::uint8_t> ours = renderer->read_pixels();
+  renderer->fill_in_memory = false;
+  renderer->render(tree);
+  const std::vector<std::uint8_t> sdl = renderer->read_pixels();
+  ASSERT_EQ(ours.size(), sdl.size());
+  int differ = 0, first = -1;
+  for (std::size_t i = 0; i < ours.size(); i += 4)
+    if (std::memcmp(&ours[i], &sdl[i], 4) != 0 && differ++ == 0) first = static_cast<int>(i / 4);
+  EXPECT_EQ(differ, 0) << "first at " << first % W << "," << first / W;
+  // Not an empty frame on both sides: the sprites are there.
+  const Pixel bg{0x1A, 0x24, 0x30};
+  const Pixel seen = at(ours, W, 20, 20);
+  EXPECT_TRUE(seen.r != bg.r || seen.g != bg.g || seen.b != bg.b);
+}

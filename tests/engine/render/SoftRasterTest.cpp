@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -207,6 +208,159 @@ TEST(SoftRaster, MatchesSdlOnSeededTriangles) {
     p.draw(v, idx);
     ASSERT_EQ(p.first_difference(), "") << "round " << round;
   }
+}
+
+// A picture held as the software renderer holds a streaming texture, drawn by SDL on one side
+// of a Pair and copied by SoftRaster on the other.
+struct Picture {
+  SDL_Texture* texture = nullptr;
+  SoftRaster::Picture pixels;
+
+  Picture(SDL_Renderer* renderer, int w, int h, bool smooth, std::uint32_t seed) {
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    void* px = nullptr;
+    int pitch = 0;
+    SDL_LockTexture(texture, nullptr, &px, &pitch);
+    Rng rng(seed);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        // Clear, solid and see-through texels, as sprite edges have.
+        // A clear margin at the top and left and a solid block, as a sprite in its cell.
+        const float pick = rng.randf();
+        std::uint32_t alpha = pick < 0.2f ? 0u : pick < 0.6f ? 255u : static_cast<std::uint32_t>(rng.randi_range(1, 254));
+        if (y < 6 || x < 8) alpha = 0;
+        if (x >= 30 && x < 50 && y >= 20 && y < 34) alpha = 255;
+        static_cast<std::uint32_t*>(px)[y * (pitch / 4) + x] =
+            static_cast<std::uint32_t>(rng.randi_range(0, 0xffffff)) | alpha << 24;
+      }
+    SDL_UnlockTexture(texture);
+    pixels = {px, pitch, w, h, smooth};
+  }
+  ~Picture() { SDL_DestroyTexture(texture); }
+};
+
+struct Copy {
+  const char* name;
+  SDL_FRect to;
+  SDL_Rect from;  // texels
+  SDL_Color tint;
+  SDL_BlendMode blend;
+  bool smooth;
+  const SDL_Rect* clip;
+};
+
+// The quad a canvas records for a textured rectangle.
+std::vector<SDL_Vertex> quad(const Copy& c, int tw, int th) {
+  const float u0 = static_cast<float>(c.from.x) * (1.0f / static_cast<float>(tw)),
+              v0 = static_cast<float>(c.from.y) * (1.0f / static_cast<float>(th)),
+              u1 = static_cast<float>(c.from.x + c.from.w) * (1.0f / static_cast<float>(tw)),
+              v1 = static_cast<float>(c.from.y + c.from.h) * (1.0f / static_cast<float>(th));
+  const float x1 = c.to.x + c.to.w, y1 = c.to.y + c.to.h;
+  return {{{c.to.x, c.to.y}, c.tint, {u0, v0}},
+          {{x1, c.to.y}, c.tint, {u1, v0}},
+          {{x1, y1}, c.tint, {u1, v1}},
+          {{c.to.x, y1}, c.tint, {u0, v1}}};
+}
+
+TEST(SoftRaster, CopiesTexturedRectanglesAsSdlDoes) {
+  const SDL_Color white{255, 255, 255, 255}, faded{255, 255, 255, 140}, tinted{250, 120, 30, 255},
+      lamp{255, 200, 90, 77};
+  static const SDL_Rect middle{20, 12, 50, 40}, corner{0, 0, 30, 20};
+  const Copy copies[] = {
+      {"unscaled", {10, 8, 40, 30}, {8, 4, 40, 30}, white, SDL_BLENDMODE_BLEND, false, nullptr},
+      {"texel edges a hair short of whole", {10, 8, 40, 30}, {3, 5, 40, 30}, white, SDL_BLENDMODE_BLEND, true,
+       nullptr},
+      {"unscaled at fractions", {10.7f, 8.4f, 40, 30}, {8, 4, 40, 30}, white, SDL_BLENDMODE_BLEND, false, nullptr},
+      {"unscaled tinted", {10, 8, 40, 30}, {8, 4, 40, 30}, tinted, SDL_BLENDMODE_BLEND, false, nullptr},
+      {"unscaled faded", {10, 8, 40, 30}, {8, 4, 40, 30}, faded, SDL_BLENDMODE_BLEND, false, nullptr},
+      {"unscaled added", {10, 8, 40, 30}, {8, 4, 40, 30}, white, SDL_BLENDMODE_ADD, false, nullptr},
+      {"unscaled off the edges", {-12, -7, 60, 50}, {0, 0, 60, 50}, white, SDL_BLENDMODE_BLEND, false, nullptr},
+      {"unscaled under a clip", {10, 8, 60, 40}, {0, 0, 60, 40}, faded, SDL_BLENDMODE_BLEND, false, &middle},
+      {"shrunk", {10.3f, 6.6f, 48.6f, 38.9f}, {0, 0, 60, 48}, white, SDL_BLENDMODE_BLEND, true, nullptr},
+      {"shrunk a lot", {4, 4, 17.1f, 13.7f}, {2, 1, 60, 48}, white, SDL_BLENDMODE_BLEND, true, nullptr},
+      {"grown", {5.5f, 3.2f, 76.2f, 50.8f}, {10, 10, 60, 40}, white, SDL_BLENDMODE_BLEND, true, nullptr},
+      {"grown from a few texels", {5, 3, 80, 57}, {7, 9, 4, 3}, lamp, SDL_BLENDMODE_ADD, true, nullptr},
+      {"from one texel", {5, 3, 30, 20}, {35, 25, 1, 1}, tinted, SDL_BLENDMODE_BLEND, true, nullptr},
+      {"one texel wide", {5, 3, 30, 20}, {35, 20, 1, 12}, white, SDL_BLENDMODE_BLEND, true, nullptr},
+      {"scaled tinted", {10.3f, 6.6f, 48.6f, 38.9f}, {0, 0, 60, 48}, tinted, SDL_BLENDMODE_BLEND, true, nullptr},
+      {"scaled faded", {10.3f, 6.6f, 48.6f, 38.9f}, {0, 0, 60, 48}, faded, SDL_BLENDMODE_BLEND, true, nullptr},
+      {"scaled added", {10.3f, 6.6f, 48.6f, 38.9f}, {0, 0, 60, 48}, white, SDL_BLENDMODE_ADD, true, nullptr},
+      {"scaled added and tinted", {10.3f, 6.6f, 48.6f, 38.9f}, {0, 0, 60, 48}, lamp, SDL_BLENDMODE_ADD, true,
+       nullptr},
+      {"scaled past the top left", {-20.5f, -9.25f, 70.1f, 44.4f}, {0, 0, 64, 50}, faded, SDL_BLENDMODE_BLEND, true,
+       nullptr},
+      {"scaled past the bottom right", {50.5f, 30.25f, 70.1f, 44.4f}, {0, 0, 64, 50}, white, SDL_BLENDMODE_ADD, true,
+       nullptr},
+      {"scaled past the edges under a clip", {-20.5f, -9.25f, 70.1f, 44.4f}, {0, 0, 64, 50}, white,
+       SDL_BLENDMODE_BLEND, true, &corner},
+      {"scaled inside a clip", {25, 15, 40, 30}, {0, 0, 64, 50}, white, SDL_BLENDMODE_BLEND, true, &middle},
+      {"wholly off the window", {100, 70, 40, 30}, {0, 0, 64, 50}, white, SDL_BLENDMODE_BLEND, true, nullptr},
+      {"a cell of a wide sheet", {10.9f, 5.1f, 31.3f, 31.3f}, {192, 64, 64, 64}, white, SDL_BLENDMODE_BLEND, true,
+       nullptr},
+  };
+  for (const Copy& c : copies) {
+    Pair p(11, SDL_PIXELFORMAT_ARGB8888);
+    // Texel edges fall exactly on whole texels in a 64 x 64 picture; not so in the sheet.
+    const int tw = c.from.x + c.from.w > 64 ? 3072 / 8 : 64, th = c.from.y + c.from.h > 64 ? 192 : 64;
+    Picture pic(p.renderer, tw, th, c.smooth, 21);
+    SDL_SetTextureBlendMode(pic.texture, c.blend);
+    const std::vector<std::uint32_t> before(static_cast<const std::uint32_t*>(p.ours->pixels),
+                                            static_cast<const std::uint32_t*>(p.ours->pixels) + W * H);
+    const std::vector<SDL_Vertex> v = quad(c, tw, th);
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderSetClipRect(p.renderer, c.clip);
+    SDL_RenderGeometry(p.renderer, pic.texture, v.data(), 4, idx, 6);
+    SDL_RenderFlush(p.renderer);
+    ASSERT_TRUE(SoftRaster::is_upright_quad(v.data(), idx, idx + 3)) << c.name;
+    const SDL_Rect whole{0, 0, W, H};
+    ASSERT_TRUE(SoftRaster::copy(p.ours, c.clip ? *c.clip : whole, pic.pixels, c.blend, v.data(), idx)) << c.name;
+    EXPECT_EQ(p.first_difference(), "") << c.name;
+    const bool drawn = !std::equal(before.begin(), before.end(), static_cast<const std::uint32_t*>(p.ours->pixels));
+    EXPECT_EQ(drawn, c.to.x < W) << c.name;
+  }
+}
+
+// The copies SDL makes its own way are left to it, and nothing is drawn for them.
+TEST(SoftRaster, LeavesOtherCopiesToSdl) {
+  const SDL_Color white{255, 255, 255, 255};
+  static const SDL_Rect middle{20, 12, 50, 40};
+  const Copy copies[] = {
+      {"scaled unsmoothly", {10.3f, 6.6f, 48.6f, 38.9f}, {0, 0, 60, 48}, white, SDL_BLENDMODE_BLEND, false, nullptr},
+      {"scaled and cut by the clip", {10, 8, 48.6f, 38.9f}, {0, 0, 60, 48}, white, SDL_BLENDMODE_BLEND, true,
+       &middle},
+      {"multiplied", {10, 8, 40, 30}, {0, 0, 40, 30}, white, SDL_BLENDMODE_MOD, true, nullptr},
+  };
+  for (const Copy& c : copies) {
+    Pair p(11, SDL_PIXELFORMAT_ARGB8888);
+    Picture pic(p.renderer, 64, 50, c.smooth, 21);
+    const std::vector<SDL_Vertex> v = quad(c, 64, 50);
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    const SDL_Rect whole{0, 0, W, H};
+    EXPECT_FALSE(SoftRaster::copy(p.ours, c.clip ? *c.clip : whole, pic.pixels, c.blend, v.data(), idx)) << c.name;
+    EXPECT_EQ(p.first_difference(), "") << c.name;
+  }
+}
+
+// Only a rectangle as a canvas records it counts: turned, mirrored or two-coloured quads are
+// drawn by SDL as triangles or as its own mirrored copies.
+TEST(SoftRaster, KnowsAnUprightQuad) {
+  const SDL_Color white{255, 255, 255, 255}, red{255, 0, 0, 255};
+  const Copy c{"", {10, 8, 40, 30}, {0, 0, 40, 30}, white, SDL_BLENDMODE_BLEND, true, nullptr};
+  const std::vector<SDL_Vertex> upright = quad(c, 64, 50);
+  const int canvas_order[6] = {0, 1, 2, 0, 2, 3}, other_diagonal[6] = {0, 1, 3, 1, 2, 3};
+  EXPECT_TRUE(SoftRaster::is_upright_quad(upright.data(), canvas_order, canvas_order + 3));
+  EXPECT_FALSE(SoftRaster::is_upright_quad(upright.data(), other_diagonal, other_diagonal + 3));
+  std::vector<SDL_Vertex> mirrored = upright;
+  std::swap(mirrored[0].tex_coord, mirrored[1].tex_coord);
+  std::swap(mirrored[2].tex_coord, mirrored[3].tex_coord);
+  EXPECT_FALSE(SoftRaster::is_upright_quad(mirrored.data(), canvas_order, canvas_order + 3));
+  std::vector<SDL_Vertex> turned = upright;
+  turned[1].position.y += 3.0f;
+  EXPECT_FALSE(SoftRaster::is_upright_quad(turned.data(), canvas_order, canvas_order + 3));
+  std::vector<SDL_Vertex> shaded = upright;
+  shaded[3].color = red;
+  EXPECT_FALSE(SoftRaster::is_upright_quad(shaded.data(), canvas_order, canvas_order + 3));
 }
 
 }  // namespace
