@@ -67,6 +67,11 @@ bool MainLoop::open(const Window& w) {
   }
   _sdl_started = true;
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP);
+  // With no graphics device GL is a software rasteriser: our own drawing is faster, and the
+  // window then shows its pixels without GL (which SDL would use for them otherwise), so the
+  // rasteriser is never loaded. A renderer the player names (SDL_RENDER_DRIVER) is kept.
+  const bool software = _options.headless || (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !Renderer::has_gpu());
+  if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   int width = w.width, height = w.height;
 #ifdef __EMSCRIPTEN__
@@ -80,7 +85,7 @@ bool MainLoop::open(const Window& w) {
     return false;
   }
   std::string why;
-  _renderer = Renderer::create(_window, _options.headless, !_options.headless, &why);
+  _renderer = Renderer::create(_window, software, !software, &why);
   if (!_renderer) {
     _error = "cannot create a renderer: " + why;
     return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/core/SceneTree.hpp"
 #include "engine/io/PngWriter.hpp"
@@ -86,12 +87,15 @@ double Renderer::Stats::screens_filled() const {
   return screen_area > 0.0 ? pixels_filled / screen_area : 0.0;
 }
 
-Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface) : _renderer(renderer), _surface(surface) {
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window)
+    : _renderer(renderer), _surface(surface), _window(window) {
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   // Into memory (ARGB), pictures are ARGB too and squares RGBA; elsewhere the other way round.
   // Either way SDL copies a picture into a square and a square into the frame with the same
   // blitters, and so the same rounding, as the picture straight into the frame.
-  const bool argb = _surface && _surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+  // A window's pixels are ARGB or the same without alpha.
+  const bool argb = _surface && (_surface->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                                 _surface->format->format == SDL_PIXELFORMAT_RGB888);
   _square_format = argb ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888;
   Texture::set_device(_renderer, argb ? Texture::Layout::ARGB : Texture::Layout::RGBA);
   // Added shapes go through a white pixel: the software renderer ignores ADD on untextured quads.
@@ -105,19 +109,34 @@ Renderer::~Renderer() {
   _white_add.reset();
   if (Texture::device() == _renderer) Texture::set_device(nullptr);
   SDL_DestroyRenderer(_renderer);
-  if (_surface) SDL_FreeSurface(_surface);
+  if (_surface && !_window) SDL_FreeSurface(_surface);
+}
+
+bool Renderer::has_gpu(const std::string& devices) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(devices, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+  }
+  return false;
+#else
+  (void)devices;
+  return true;
+#endif
 }
 
 std::unique_ptr<Renderer> Renderer::create(SDL_Window* window, bool software, bool vsync, std::string* error) {
   if (!window) return nullptr;
   Uint32 flags = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   SDL_Renderer* r = software ? nullptr : SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_ACCELERATED);
-  if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (r) return std::unique_ptr<Renderer>(new Renderer(r, nullptr));
+  r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!r) {
     set_error(error);
     return nullptr;
   }
-  return std::unique_ptr<Renderer>(new Renderer(r, nullptr));
+  return std::unique_ptr<Renderer>(new Renderer(r, SDL_GetWindowSurface(window), window));
 }
 
 std::unique_ptr<Renderer> Renderer::create_offscreen(int width, int height, std::string* error) {
@@ -171,6 +190,8 @@ void Renderer::render(Node* root, Camera2D* camera) {
 bool Renderer::render_if_changed(SceneTree& tree) { return render_if_changed(tree.root(), current_camera(tree), true); }
 
 bool Renderer::render_if_changed(Node* root, Camera2D* camera, bool skip_same) {
+  // The window's pixels are made anew when it changes size.
+  if (_window) _surface = SDL_GetWindowSurface(_window);
   _list.build(root);
   Transform2D view;
   if (camera) {

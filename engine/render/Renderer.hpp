@@ -41,8 +41,13 @@ class Renderer {
   };
 
   // A renderer for a window: the software one when asked (headless), else accelerated with a
-  // software fallback. Null with SDL's message in `error` when none can be made.
+  // software fallback. Null with SDL's message in `error` when none can be made. The software
+  // one draws into the window's own pixels, through SoftRaster like the memory renderer.
   static std::unique_ptr<Renderer> create(SDL_Window* window, bool software, bool vsync, std::string* error = nullptr);
+  // Whether the machine shows a graphics device (Linux lists them under `devices`). Without
+  // one the system's GL is a software rasteriser: slower than our own drawing, and it holds
+  // some 90 MB for its compiler and code.
+  static bool has_gpu(const std::string& devices = "/dev/dri");
   // A software renderer drawing into memory, for tests and benchmarks.
   static std::unique_ptr<Renderer> create_offscreen(int width, int height, std::string* error = nullptr);
   ~Renderer();
@@ -86,7 +91,7 @@ class Renderer {
   const DrawList& draw_list() const { return _list; }
 
  private:
-  Renderer(SDL_Renderer* renderer, SDL_Surface* surface);
+  Renderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window = nullptr);
   void _submit(const DrawList::Entry& entry, const Transform2D& transform);
   void _append(const Canvas& canvas, const Canvas::Command& cmd, SDL_BlendMode blend, const Transform2D& t,
                const int (&tint)[4]);
@@ -125,7 +130,8 @@ class Renderer {
   void _set_clip(int clip);
 
   SDL_Renderer* _renderer = nullptr;
-  SDL_Surface* _surface = nullptr;  // the offscreen target, owned
+  SDL_Surface* _surface = nullptr;  // the offscreen target, owned; or the window's, which SDL owns
+  SDL_Window* _window = nullptr;    // set when drawing into the window's own pixels
   Uint32 _square_format = SDL_PIXELFORMAT_ARGB8888;
   std::shared_ptr<Texture> _white_add;  // added shapes; its own texture, so no mode switch flushes
   DrawList _list;

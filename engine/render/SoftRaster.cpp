@@ -554,7 +554,8 @@ bool SoftRaster::is_upright_quad(const SDL_Vertex* v, const int* first, const in
 
 bool SoftRaster::copy(SDL_Surface* target, const SDL_Rect& clip, const Picture& picture, SDL_BlendMode blend,
                       const SDL_Vertex* vertices, const int* first) {
-  if (target->format->format != SDL_PIXELFORMAT_ARGB8888 || !picture.pixels) return false;
+  const Uint32 f = target->format->format;
+  if ((f != SDL_PIXELFORMAT_ARGB8888 && f != SDL_PIXELFORMAT_RGB888) || !picture.pixels) return false;
   if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) return false;
   const SDL_Vertex& a = vertices[first[0]];
   Placed at;
@@ -577,7 +578,7 @@ bool SoftRaster::copy(SDL_Surface* target, const SDL_Rect& clip, const Picture& 
 bool SoftRaster::supports(const SDL_Surface* target) {
   if (!target || !target->pixels || SDL_MUSTLOCK(target)) return false;
   const Uint32 f = target->format->format;
-  return f == SDL_PIXELFORMAT_RGBA32 || f == SDL_PIXELFORMAT_ARGB8888;
+  return f == SDL_PIXELFORMAT_RGBA32 || f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888;
 }
 
 void SoftRaster::fill(SDL_Surface* target, const SDL_Rect& clip, const SDL_Vertex* vertices, const int* indices,

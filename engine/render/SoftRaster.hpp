@@ -22,7 +22,8 @@ class SoftRaster {
     bool smooth = false;  // linear filtering when scaled
   };
 
-  // True when `target` is a surface this can draw into: RGBA32 or ARGB8888 pixels in memory.
+  // True when `target` is a surface this can draw into: RGBA32, ARGB8888 or RGB888 (a
+  // window's, ARGB without alpha) pixels in memory.
   static bool supports(const SDL_Surface* target);
   // Blends the triangles `indices` (three per triangle) over `target` inside `clip`, in order.
   static void fill(SDL_Surface* target, const SDL_Rect& clip, const SDL_Vertex* vertices, const int* indices,

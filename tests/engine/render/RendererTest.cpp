@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -504,4 +505,69 @@ TEST(Renderer, CopiesPicturesIntoMemoryAsSdlDoes) {
   const Pixel bg{0x1A, 0x24, 0x30};
   const Pixel seen = at(ours, W, 20, 20);
   EXPECT_TRUE(seen.r != bg.r || seen.g != bg.g || seen.b != bg.b);
+}
+
+// A window drawn by the software renderer: its own pixels go through the same memory drawing
+// as the offscreen frame, match SDL's, and follow the window when it changes size.
+TEST(Renderer, ASoftwareWindowDrawsInItsOwnPixelsAndFollowsItsSize) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("test", 0, 0, 64, 48, SDL_WINDOW_RESIZABLE);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  {
+    auto renderer = Renderer::create(window, true, false);
+    ASSERT_TRUE(renderer);
+    renderer->clear_color = Color::hex("#1A2430");
+    std::vector<std::uint8_t> rgba(16 * 12 * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>((i * 37 + 11) % 256);
+    auto pic = Texture::from_pixels(rgba.data(), 16, 12);
+    ASSERT_TRUE(pic);
+    pic->set_linear_filter(true);
+    SceneTree tree;
+    paint(tree.root(), [&](Canvas& c) {
+      c.draw_rect({4, 4, 40, 20}, Color{0.2f, 0.9f, 0.4f, 0.5f});
+      c.draw_texture_rect_region(*pic, {10.5f, 8.25f, 40.0f, 30.0f}, {}, Color{1.0f, 0.7f, 0.5f, 0.8f});
+    });
+    for (const auto& [w, h] : {std::pair{64, 48}, std::pair{120, 80}}) {
+      SDL_SetWindowSize(window, w, h);
+      SDL_PumpEvents();
+      renderer->fill_in_memory = true;
+      renderer->render(tree);
+      const std::vector<std::uint8_t> ours = renderer->read_pixels();
+      renderer->fill_in_memory = false;
+      renderer->render(tree);
+      const std::vector<std::uint8_t> sdl = renderer->read_pixels();
+      ASSERT_EQ(ours.size(), static_cast<std::size_t>(w * h * 4)) << w << "x" << h;
+      EXPECT_EQ(ours, sdl) << w << "x" << h;
+      const Pixel seen = at(ours, w, 20, 14);
+      EXPECT_FALSE(seen.r == 0x1A && seen.g == 0x24 && seen.b == 0x30) << "the scene is drawn at " << w << "x" << h;
+    }
+  }
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(Renderer, AGraphicsDeviceIsOneTheSystemListsAsACardOrARenderNode) {
+  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "zorvat_dri";
+  struct Case {
+    const char* what;
+    std::vector<const char*> entries;
+    bool gpu;
+  };
+  const Case cases[] = {
+      {"no folder", {}, false},
+      {"an empty folder", {"."}, false},
+      {"only its paths", {"by-path"}, false},
+      {"a render node", {"by-path", "renderD128"}, true},
+      {"a card", {"card0"}, true},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(root);
+    for (const char* e : c.entries) std::filesystem::create_directories(root / e);
+#if defined(__linux__)
+    EXPECT_EQ(Renderer::has_gpu(root.string()), c.gpu) << c.what;
+#else
+    EXPECT_TRUE(Renderer::has_gpu(root.string())) << c.what;
+#endif
+  }
+  std::filesystem::remove_all(root);
 }
