@@ -398,7 +398,13 @@ void Armory::_fill_list() {
       _add_row(std::move(icon), id, ArmoryPages::name_of(tab, id), t->color, badge(id));
     }
   }
-  if (_sel_btn) _sel_btn->grab_focus();
+  if (_sel_btn) {
+    _sel_btn->grab_focus();
+  } else if (Button* open = tab_button(tab)) {
+    // An empty list (no mech chips yet) would leave the focus on the freed tab row: keys would
+    // then start over from the top of the screen.
+    open->grab_focus();
+  }
 }
 
 void Armory::select(const std::string& id) {

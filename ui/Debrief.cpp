@@ -203,6 +203,8 @@ void Debrief::_build_pose(const Json& r, bool& posed) {
   auto* pose = make_child<TextureRect>();
   pose->set_texture(tex);
   pose->set_stretch(TextureRect::Stretch::KEEP_ASPECT_CENTERED);
+  // The picture is larger than its corner on small windows: it must fit the corner, not grow it.
+  pose->set_expand(true);
   pose->set_anchors(0.66f, 0.30f, 1.0f, 1.0f);
   pose->set_offsets(0.0f, 0.0f, 0.0f, 0.0f);
   pose->mouse_filter = MouseFilter::IGNORE;

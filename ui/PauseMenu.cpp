@@ -1,6 +1,8 @@
 #include "ui/PauseMenu.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <initializer_list>
 
 #include "core/Game.hpp"
 #include "core/Main.hpp"
@@ -9,7 +11,9 @@
 #include "data/Maps.hpp"
 #include "data/Stars.hpp"
 #include "engine/core/SceneTree.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Gui.hpp"
 #include "engine/ui/HBox.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/VBox.hpp"
@@ -138,6 +142,40 @@ void PauseMenu::leave() {
     return;
   }
   w->end_mission(false);
+}
+
+void PauseMenu::on_gui_input(InputEvent& event) {
+  // Up and down walk the button column row by row. By distance alone the SOUND | MUSIC pair,
+  // two half-width buttons off the column's centre line, would be skipped both ways.
+  Gui* g = gui();
+  if (!g || _settings) return;
+  const Input& in = g->actions();
+  const bool down = in.is_action_pressed(event, "ui_down", true);
+  if (!down && !in.is_action_pressed(event, "ui_up", true)) return;
+  std::vector<std::vector<Button*>> rows;
+  auto add_row = [&rows](std::initializer_list<Button*> buttons) {
+    std::vector<Button*> row;
+    for (Button* b : buttons)
+      if (b && b->can_take_focus()) row.push_back(b);
+    if (!row.empty()) rows.push_back(std::move(row));
+  };
+  add_row({_resume.get()});
+  add_row({_restart.get()});
+  add_row({_aim.get()});
+  add_row({_sound.get(), _music.get()});
+  add_row({_settings_button.get()});
+  add_row({_leave.get()});
+  Control* owner = g->focus_owner();
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      if (rows[r][c] != owner) continue;
+      event.handled = true;
+      if (down ? r + 1 >= rows.size() : r == 0) return;
+      const std::vector<Button*>& next = rows[down ? r + 1 : r - 1];
+      next[std::min(c, next.size() - 1)]->grab_focus();
+      return;
+    }
+  }
 }
 
 void PauseMenu::open_settings() {

@@ -88,6 +88,7 @@ class PauseMenu : public Control {
 
  protected:
   void draw(Canvas& canvas) override;
+  void on_gui_input(InputEvent& event) override;
 
  private:
   void _refresh();

@@ -310,6 +310,9 @@ TEST_F(ArmoryTest, TabsSelectTheirEquippedItemAndHighlightTheOpenTab) {
     if (!c.selected.empty()) {
       ASSERT_TRUE(a->row_button(c.selected));
       EXPECT_TRUE(a->row_button(c.selected)->has_focus());
+    } else {
+      // Nothing to list: the open tab keeps the focus.
+      EXPECT_TRUE(a->tab_button(c.key)->has_focus());
     }
   }
   EXPECT_TRUE(label_with(a->_list_box(), "No mech chips yet."));

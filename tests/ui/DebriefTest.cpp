@@ -5,6 +5,7 @@
 #include "engine/ui/Label.hpp"
 #include "engine/ui/Panel.hpp"
 #include "engine/ui/ProgressBar.hpp"
+#include "engine/ui/TextureRect.hpp"
 #include "ui/Debrief.hpp"
 #include "ui/Salvage.hpp"
 #include "ui/ShareCard.hpp"
@@ -180,6 +181,26 @@ TEST_F(DebriefTest, CountUpsRunTogetherAndEndWithAClick) {
   }
   ASSERT_NE(bar, nullptr);
   EXPECT_NEAR(bar->get_value(), Debrief::mastery(r).bar_to, 1e-6);
+}
+
+// The victory pose keeps to its corner of the screen (right third, below the top 30 %) at every
+// window size, however large the picture itself is: it must never cover the text column.
+TEST_F(DebriefTest, VictoryPoseStaysInItsCornerAtEverySize) {
+  for (Vec2 view : {Vec2{640, 360}, Vec2{1280, 720}, Vec2{1920, 1080}}) {
+    SCOPED_TRACE(view.x);
+    gui->set_viewport_size(view);
+    Debrief* d = open({{"victory", true}});
+    ASSERT_NE(d, nullptr);
+    TextureRect* pose = nullptr;
+    for (const auto& c : d->children())
+      if (auto* t = dynamic_cast<TextureRect*>(c.get())) pose = t;
+    ASSERT_NE(pose, nullptr) << "no victory pose";
+    const Rect2 r = pose->get_global_rect();
+    EXPECT_NEAR(r.position.x, view.x * 0.66f, 1.0f);
+    EXPECT_NEAR(r.position.y, view.y * 0.30f, 1.0f);
+    EXPECT_NEAR(r.position.x + r.size.x, view.x, 1.0f);
+    EXPECT_NEAR(r.position.y + r.size.y, view.y, 1.0f);
+  }
 }
 
 // CONTINUE holds the focus, so the keyboard alone leaves the screen, and it leads to the hub once.

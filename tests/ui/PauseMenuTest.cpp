@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/io/FileSystem.hpp"
 #include "engine/ui/Button.hpp"
 #include "tests/ui/MissionUiFixture.hpp"
@@ -174,6 +177,37 @@ TEST_F(PauseTest, TheQuickTogglesFlipAndSaveTheProfile) {
     EXPECT_EQ(disk.value(c.key, true), false) << "not saved";
     c.button->pressed.emit();
     EXPECT_TRUE(game->data.get_bool(c.key, false));
+  }
+}
+
+// The arrow keys walk the button column row by row, both ways, so the SOUND | MUSIC pair (two
+// half-width buttons off the column's centre line) is reached from the rows above and below it.
+TEST_F(PauseTest, TheArrowKeysReachEveryRowOfTheMenu) {
+  struct Case {
+    const char* map;
+    std::vector<std::string> rows;
+  };
+  const std::vector<Case> cases = {
+      {"earth_01", {"RESUME", "AUTO-AIM: ON", "SOUND: ON", "SETTINGS", "LEAVE MISSION"}},
+      {"training", {"RESUME", "RESTART", "AUTO-AIM: ON", "SOUND: ON", "SETTINGS", "LEAVE MISSION"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.map);
+    ASSERT_TRUE(open(c.map));
+    std::vector<std::string> down = {focused()};
+    for (std::size_t i = 1; i < c.rows.size(); ++i) {
+      tap(SDL_SCANCODE_DOWN);
+      down.push_back(focused());
+    }
+    EXPECT_EQ(down, c.rows);
+    tap(SDL_SCANCODE_UP);
+    tap(SDL_SCANCODE_UP);
+    EXPECT_EQ(focused(), "SOUND: ON") << "up from SETTINGS";
+    tap(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(focused(), "MUSIC: ON");
+    tap(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(focused(), "SETTINGS") << "down from MUSIC";
+    tap(SDL_SCANCODE_ESCAPE);
   }
 }
 

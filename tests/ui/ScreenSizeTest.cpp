@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -176,6 +177,39 @@ TEST(ScreenSizes, EveryButtonIsOnScreenAtTheSmallestSize) {
       EXPECT_GE(r.position.y, -0.5f) << sc.name << " " << text;
       EXPECT_LE(r.position.x + r.size.x, view.x + 0.5f) << sc.name << " " << text;
       EXPECT_LE(r.position.y + r.size.y, view.y + 0.5f) << sc.name << " " << text;
+    }
+  }
+}
+
+// Every button a keyboard player can use is reachable with the arrow keys alone, starting from the
+// control that has the focus when the screen opens.
+TEST(ScreenSizes, ArrowKeysReachEveryButton) {
+  for (const ScreenCase& sc : screen_cases()) {
+    SCOPED_TRACE(sc.name);
+    Rig rig({1280, 720}, sc.threat);
+    sc.open(rig);
+    rig.run(0.5);
+    Control* start = rig.gui->focus_owner();
+    ASSERT_NE(start, nullptr) << "nothing has the focus";
+    std::vector<Control*> seen = {start};
+    for (std::size_t i = 0; i < seen.size(); ++i)
+      for (Vec2 dir : {Vec2{0, -1}, Vec2{0, 1}, Vec2{-1, 0}, Vec2{1, 0}})
+        if (Control* n = rig.gui->find_focus_neighbor(seen[i], dir); n && std::find(seen.begin(), seen.end(), n) == seen.end())
+          seen.push_back(n);
+    std::vector<Control*> all;
+    std::function<void(Node*)> walk = [&](Node* n) {
+      for (const auto& c : n->children()) {
+        auto* ctl = dynamic_cast<Control*>(c.get());
+        if (ctl && !ctl->is_visible_in_tree()) continue;
+        if (ctl && ctl->can_take_focus()) all.push_back(ctl);
+        walk(c.get());
+      }
+    };
+    walk(rig.main->current());
+    for (Control* c : all) {
+      if (std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
+      auto* b = dynamic_cast<Button*>(c);
+      ADD_FAILURE() << "unreachable: " << (b ? b->get_text() : c->get_name());
     }
   }
 }
