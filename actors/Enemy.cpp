@@ -580,8 +580,8 @@ void Enemy::net_visual() {
   queue_redraw();
 }
 
-void Enemy::draw(Canvas& canvas) {
-  if (_look) _look->draw_under(canvas);
+void Enemy::draw(Canvas&) {
+  // Its shapes are drawn by its look's ground, under every enemy's sprites.
 }
 
 }  // namespace zorvat

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "actors/Enemy.hpp"
+#include "actors/EnemyGround.hpp"
 #include "actors/EnemyKindStats.hpp"
 #include "actors/EnemyOverlay.hpp"
 #include "core/Art.hpp"
@@ -82,6 +83,7 @@ EnemyLook::EnemyLook(Enemy& enemy) : _enemy(&enemy) {
     _head = _add_sprite(_sheet->head, Art::FACINGS, _sheet->scale);
     _head_flash = _add_sprite(std::string(_sheet->head) + "_flash", Art::FACINGS, _sheet->scale);
   }
+  _ground = enemy.add_child(std::make_unique<EnemyGround>(enemy));
   if (enemy.armor > 0 || enemy.kind == "brute" || enemy.kind == "sentry" || enemy.kind == "beacon") {
     auto o = std::make_unique<EnemyOverlay>(enemy);
     _overlay = enemy.add_child(std::move(o));

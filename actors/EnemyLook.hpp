@@ -10,6 +10,7 @@ namespace zorvat {
 class Canvas;
 class CanvasItem;
 class Enemy;
+class EnemyGround;
 class EnemyOverlay;
 class Sprite;
 
@@ -72,6 +73,7 @@ class EnemyLook {
   Handle<Sprite> _base;
   Handle<Sprite> _base_flash;
   Handle<EnemyOverlay> _overlay;
+  Handle<EnemyGround> _ground;
   Vec2 _last;
   float _walked = 0.0f;
 };

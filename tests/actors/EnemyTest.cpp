@@ -5,8 +5,10 @@
 
 #include "EnemyFixture.hpp"
 #include "actors/EnemyKindStats.hpp"
+#include "actors/EnemyGround.hpp"
 #include "actors/EnemyLook.hpp"
 #include "actors/EnemyOverlay.hpp"
+#include "core/Sprite.hpp"
 #include "engine/math/Geometry.hpp"
 
 using namespace zorvat;
@@ -375,6 +377,26 @@ TEST_F(EnemyFixture, TargetIsTheNearestPilotThatIsNotUnseen) {
   EXPECT_EQ(world->nearest_target({400, 300}), &seen);
   cloaked.ghost_t = 0.0f;
   EXPECT_EQ(world->nearest_target({400, 300}), &cloaked);
+}
+
+// Every kind's ground shapes (disc, ring, cone, warnings) lie under every enemy's sprites, so a
+// crowd's shapes batch together; the enemy itself draws nothing between its sprites.
+TEST_F(EnemyFixture, GroundShapesLieUnderEverySpriteOfTheCrowd) {
+  for (const char* kind : {"skitter", "drone", "sentry", "beacon", "brute"}) {
+    Enemy* e = enemy(kind, LEFT_ROOM);
+    ASSERT_NE(e, nullptr) << kind;
+    auto* ground = dynamic_cast<EnemyGround*>(e->find_child("Ground"));
+    ASSERT_NE(ground, nullptr) << kind;
+    e->update_canvas();
+    ground->update_canvas();
+    EXPECT_TRUE(e->canvas().empty()) << kind;
+    EXPECT_FALSE(ground->canvas().empty()) << kind << " has a disc or a cone";
+    for (const auto& child : e->children())
+      if (auto* sprite = dynamic_cast<Sprite*>(child.get()))
+        EXPECT_LT(ground->z_index, sprite->z_index) << kind;
+    e->queue_free();
+    steps(1);
+  }
 }
 
 TEST_F(EnemyFixture, OverlayBarsAndBadgesFollowArmourHealthAndDaze) {
