@@ -391,9 +391,11 @@ TEST_F(EnemyFixture, GroundShapesLieUnderEverySpriteOfTheCrowd) {
     ground->update_canvas();
     EXPECT_TRUE(e->canvas().empty()) << kind;
     EXPECT_FALSE(ground->canvas().empty()) << kind << " has a disc or a cone";
-    for (const auto& child : e->children())
-      if (auto* sprite = dynamic_cast<Sprite*>(child.get()))
+    for (const auto& child : e->children()) {
+      if (auto* sprite = dynamic_cast<Sprite*>(child.get())) {
         EXPECT_LT(ground->z_index, sprite->z_index) << kind;
+      }
+    }
     e->queue_free();
     steps(1);
   }
