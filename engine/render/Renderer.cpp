@@ -112,9 +112,10 @@ Renderer::~Renderer() {
   if (_surface && !_window) SDL_FreeSurface(_surface);
 }
 
-bool Renderer::has_gpu(const std::string& devices) {
+bool Renderer::has_gpu(const std::string& devices, const std::string& control) {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
   std::error_code ec;
+  if (std::filesystem::exists(control, ec)) return true;
   for (const auto& entry : std::filesystem::directory_iterator(devices, ec)) {
     const std::string name = entry.path().filename().string();
     if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
@@ -122,6 +123,7 @@ bool Renderer::has_gpu(const std::string& devices) {
   return false;
 #else
   (void)devices;
+  (void)control;
   return true;
 #endif
 }

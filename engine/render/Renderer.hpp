@@ -44,10 +44,10 @@ class Renderer {
   // software fallback. Null with SDL's message in `error` when none can be made. The software
   // one draws into the window's own pixels, through SoftRaster like the memory renderer.
   static std::unique_ptr<Renderer> create(SDL_Window* window, bool software, bool vsync, std::string* error = nullptr);
-  // Whether the machine shows a graphics device (Linux lists them under `devices`). Without
-  // one the system's GL is a software rasteriser: slower than our own drawing, and it holds
-  // some 90 MB for its compiler and code.
-  static bool has_gpu(const std::string& devices = "/dev/dri");
+  // Whether the machine shows a graphics device (Linux lists them under `devices`, and a
+  // driver without them as `control`). Without one the system's GL is a software rasteriser:
+  // slower than our own drawing, and it holds some 90 MB for its compiler and code.
+  static bool has_gpu(const std::string& devices = "/dev/dri", const std::string& control = "/dev/nvidiactl");
   // A software renderer drawing into memory, for tests and benchmarks.
   static std::unique_ptr<Renderer> create_offscreen(int width, int height, std::string* error = nullptr);
   ~Renderer();

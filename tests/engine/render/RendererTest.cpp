@@ -548,26 +548,32 @@ TEST(Renderer, ASoftwareWindowDrawsInItsOwnPixelsAndFollowsItsSize) {
 
 TEST(Renderer, AGraphicsDeviceIsOneTheSystemListsAsACardOrARenderNode) {
   const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "zorvat_dri";
+  const std::filesystem::path control = std::filesystem::path(::testing::TempDir()) / "zorvat_gpuctl";
   struct Case {
     const char* what;
     std::vector<const char*> entries;
+    bool control;
     bool gpu;
   };
   const Case cases[] = {
-      {"no folder", {}, false},
-      {"an empty folder", {"."}, false},
-      {"only its paths", {"by-path"}, false},
-      {"a render node", {"by-path", "renderD128"}, true},
-      {"a card", {"card0"}, true},
+      {"no folder", {}, false, false},
+      {"an empty folder", {"."}, false, false},
+      {"only its paths", {"by-path"}, false, false},
+      {"a render node", {"by-path", "renderD128"}, false, true},
+      {"a card", {"card0"}, false, true},
+      {"a driver that lists no folder", {}, true, true},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(root);
+    std::filesystem::remove_all(control);
     for (const char* e : c.entries) std::filesystem::create_directories(root / e);
+    if (c.control) std::filesystem::create_directories(control);
 #if defined(__linux__)
-    EXPECT_EQ(Renderer::has_gpu(root.string()), c.gpu) << c.what;
+    EXPECT_EQ(Renderer::has_gpu(root.string(), control.string()), c.gpu) << c.what;
 #else
-    EXPECT_TRUE(Renderer::has_gpu(root.string())) << c.what;
+    EXPECT_TRUE(Renderer::has_gpu(root.string(), control.string())) << c.what;
 #endif
   }
   std::filesystem::remove_all(root);
+  std::filesystem::remove_all(control);
 }
