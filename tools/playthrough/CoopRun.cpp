@@ -26,6 +26,7 @@
 #include "tools/playthrough/SyncLog.hpp"
 #include "ui/Coop.hpp"
 #include "world/World.hpp"
+#include "actors/Pilot.hpp"
 
 extern char** environ;
 
@@ -52,6 +53,20 @@ Button* find_button(Node& from, const std::string& text, bool prefix) {
 }
 
 }  // namespace
+
+std::string CoopRun::_status_line(World& w) {
+  const Json st = w.objective_status();
+  std::string line = "t=" + std::to_string(static_cast<int>(w.elapsed)) + " map=" + w.map_id +
+                     " seed=" + std::to_string(w.net_seed) + " | " + json::get_text(st, "detail", "") + " | " +
+                     json::get_text(st, "line", "") + " | enemies=" + std::to_string(w.living_enemies().size());
+  for (Pilot* p : w.pilots()) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, " mech(%.0f,%.0f hp=%.0f%s)", p->position.x, p->position.y, p->hp,
+                  p->down_t > 0.0f ? " down" : "");
+    line += buf;
+  }
+  return line;
+}
 
 void CoopRun::_pace() {
   // Every process keeps near the same game clock, so the host's snapshots and the friends'
@@ -103,9 +118,14 @@ bool CoopRun::_play(const char* who, SyncLog* log) {
   });
   if (Net* net = net_of(_app)) net->left_game.connect([&](const std::string&) { left = true; });
   Bot bot(false);
+  // Where the mission stood each half minute, printed only when it runs out of time.
+  std::vector<std::string> trace;
   const auto steps = static_cast<long>(MINUTES * 60.0 * SceneTree::PHYSICS_FPS);
   for (long s = 0; s < steps && !over && !left; ++s) {
-    if (auto* w = dynamic_cast<World*>(_app.main()->current())) bot.step(*w, static_cast<float>(SceneTree::FIXED_STEP));
+    if (auto* w = dynamic_cast<World*>(_app.main()->current())) {
+      bot.step(*w, static_cast<float>(SceneTree::FIXED_STEP));
+      if (s % static_cast<long>(30 * SceneTree::PHYSICS_FPS) == 0) trace.push_back(_status_line(*w));
+    }
     _app.tree().advance(SceneTree::FIXED_STEP);
     if (auto* w = dynamic_cast<World*>(_app.main()->current()); log && w) {
       if (w->net_mode == World::NET_HOST) log->host_frame(*w, wall_ms());
@@ -116,6 +136,8 @@ bool CoopRun::_play(const char* who, SyncLog* log) {
   bot.release_all();
   if (!over) {
     std::printf("COOP %s %s\n", who, left ? "LEFT (the host went away)" : "TIMEOUT");
+    if (!left)
+      for (const std::string& line : trace) std::printf("  %s\n", line.c_str());
     return false;
   }
   _frames(static_cast<int>((Main::DEBRIEF_DELAY + 0.5) * 60));

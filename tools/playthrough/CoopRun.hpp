@@ -6,6 +6,7 @@ namespace zorvat {
 
 class App;
 class SyncLog;
+class World;
 
 // A co-op mission played through by bots in several processes on loopback: the host opens the
 // co-op screen, hosts, starts its friends (this same program, each with its own data folder)
@@ -39,6 +40,7 @@ class CoopRun {
   // Host: the friends' logs set beside its own; whether the puppets kept within bounds.
   bool _judge_sync(const SyncLog& own, int friends) const;
   void _pace();
+  static std::string _status_line(World& w);
 
   App& _app;
   std::string _save_path;
