@@ -276,8 +276,7 @@ void Pilot::_move(Vec2 vel, float dt) {
 void Pilot::_remote_step(float dt) {
   // A client's report is outside input: a broken or boastful one must not carry the mech through
   // walls or across the map, so it moves like any body, along the walls.
-  if (_believe_remote(net_pos, dt) && !rooted && dt > 0.0f)
-    _move((net_pos - position) * (std::min(1.0f, REMOTE_FOLLOW * dt) / dt), dt);
+  if (_believe_remote(net_pos, dt) && !rooted && dt > 0.0f) _follow_remote(dt);
   velocity = std::isfinite(net_vel.x) && std::isfinite(net_vel.y) ? net_vel.limit_length(DASH_SPEED) : Vec2{};
   _punch_t = count_down(_punch_t, dt);
   strike_cd -= dt;
@@ -287,6 +286,31 @@ void Pilot::_remote_step(float dt) {
   }
   _aim_and_fire(dt);
   queue_redraw();
+}
+
+void Pilot::_follow_remote(float dt) {
+  Vec2 vel = (net_pos - position) * (std::min(1.0f, REMOTE_FOLLOW * dt) / dt);
+  // The glide cuts corners, so after a quick turn round a building the copy can be left with a
+  // wall between it and the report, where sliding stalls for good. It then goes round by the
+  // grid, as the mech itself did. A report inside a wall came by no path: it is only slid at.
+  if (!world->has_los(position, net_pos) && !world->is_wall(world->cell_of(net_pos))) {
+    _net_path_t -= dt;
+    if (_net_path_t <= 0.0f || _net_path.empty()) {
+      _net_path = world->find_path(position, net_pos);
+      _net_path_t = REMOTE_PATH_TIME;
+    }
+    while (_net_path.size() > 1 && (_net_path.front().distance_to(position) < REMOTE_PATH_NEAR ||
+                                    world->has_los(position, _net_path[1])))
+      _net_path.erase(_net_path.begin());
+    if (!_net_path.empty()) {
+      const Vec2 to = _net_path.front() - position;
+      const float speed = std::min({vel.length(), DASH_SPEED, to.length() / dt});
+      vel = to.length() > 0.001f ? to.normalized() * speed : Vec2{};
+    }
+  } else {
+    _net_path.clear();
+  }
+  _move(vel, dt);
 }
 
 bool Pilot::_believe_remote(Vec2 report, float dt) {

@@ -67,6 +67,10 @@ class Pilot : public EnemyTarget {
   // believed, plus a little for rounding.
   static constexpr float REMOTE_SLACK = 1.25f;
   static constexpr float REMOTE_GRACE = 8.0f;
+  // How often a copy going round a wall to its report finds its way anew, and how near a waypoint
+  // counts as passed.
+  static constexpr float REMOTE_PATH_TIME = 0.25f;
+  static constexpr float REMOTE_PATH_NEAR = 24.0f;
   static constexpr const char* GOLD_COLOR = "#FFD34A";
   // Aim and gun.
   static constexpr float STICK_AIM_MIN = 0.3f;
@@ -381,6 +385,7 @@ class Pilot : public EnemyTarget {
   void _remote_step(float dt);
   // Whether a client's report is finite, on the map and within reach of the last one believed.
   bool _believe_remote(Vec2 report, float dt);
+  void _follow_remote(float dt);
   void _start_dash(Vec2 input);
   void _dash_contact();
   void _move(Vec2 vel, float dt);
@@ -418,6 +423,8 @@ class Pilot : public EnemyTarget {
   bool _net_seen = false;
   Vec2 _net_believed;
   float _net_wait = 0.0f;
+  std::vector<Vec2> _net_path;
+  float _net_path_t = 0.0f;
 };
 
 }  // namespace zorvat

@@ -2,6 +2,7 @@
 
 #include "data/Kit.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -15,22 +16,39 @@
 #include "engine/core/SceneTree.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputStepper.hpp"
+#include "engine/nav/AStarGrid.hpp"
 
 using namespace zorvat;
 
 namespace {
 
-// A walled room 10 x 6 cells of 80 px with one pillar column at x = 6, rows 1 to 4.
+// A walled room 10 x 6 cells of 80 px with one pillar column at x = 6, rows 1 to 4. Opening one
+// of its cells gives the room a way round the pillar and a path grid.
 class RoomWorld : public ActorWorld {
  public:
+  static constexpr int W = 10, H = 6;
   RoomWorld() : ActorWorld("Room") {
-    const int w = 10, h = 6;
-    _space.reset(w, h, 80.0f);
-    std::vector<std::uint8_t> solid(static_cast<std::size_t>(w * h), 0);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        solid[static_cast<std::size_t>(y * w + x)] = (x == 0 || y == 0 || x == w - 1 || y == h - 1 || x == 6);
-    _space.set_cells(solid);
+    _space.reset(W, H, 80.0f);
+    _solid.assign(static_cast<std::size_t>(W * H), 0);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x)
+        _solid[static_cast<std::size_t>(y * W + x)] = (x == 0 || y == 0 || x == W - 1 || y == H - 1 || x == 6);
+    _space.set_cells(_solid);
+  }
+  void open(GridCell c) {
+    _solid[static_cast<std::size_t>(c.y * W + c.x)] = 0;
+    _space.set_cells(_solid);
+    _paths.resize(W, H);
+    _paths.set_cell_size({80.0f, 80.0f});
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) _paths.set_solid({x, y}, _solid[static_cast<std::size_t>(y * W + x)] != 0);
+    _has_paths = true;
+  }
+  std::vector<Vec2> find_path(Vec2 from, Vec2 to) override {
+    if (!_has_paths) return {};
+    std::vector<Vec2> points = _paths.find_point_path(cell_of(from), cell_of(to));
+    if (!points.empty()) points.back() = to;
+    return points;
   }
   const PhysicsSpace& space() const override { return _space; }
   bool alert_enemy_near(Vec2, float) const override { return enemy_near; }
@@ -43,6 +61,9 @@ class RoomWorld : public ActorWorld {
 
  private:
   PhysicsSpace _space;
+  std::vector<std::uint8_t> _solid;
+  AStarGrid _paths;
+  bool _has_paths = false;
 };
 
 class PilotFixture : public testing::Test {
@@ -441,4 +462,31 @@ TEST_F(PilotFixture, ARemotePilotSlidesAlongWallsAndKeepsOneDashClock) {
   }
   EXPECT_NEAR(p->position.y, 240.0f, 0.5f);
   EXPECT_NEAR(p->_since_dash, 1.0f, 1e-3f);  // once per step, not twice
+}
+
+TEST_F(PilotFixture, ARemotePilotLeftBehindACornerGoesRoundToItsReport) {
+  // The client went round the pillar's foot while its reports were lost; the next one lies
+  // straight across the pillar. Sliding at the pillar's face would hold the copy there for good.
+  world->open({6, 4});
+  Pilot* p = add_pilot({440, 200});
+  p->net_role = Pilot::ROLE_REMOTE;
+  seconds(0.5);
+  p->net_pos = {620, 200};
+  const auto touches_pillar = [&] {
+    const Vec2 nearest{std::clamp(p->position.x, 480.0f, 560.0f), std::clamp(p->position.y, 80.0f, 320.0f)};
+    return p->position.distance_to(nearest) < Pilot::RADIUS - 0.5f;
+  };
+  for (int i = 0; i < 180; ++i) {
+    seconds(1.0 / 60.0);
+    ASSERT_FALSE(touches_pillar()) << "step " << i << " at " << p->position.x << "," << p->position.y;
+  }
+  EXPECT_LT(p->position.distance_to({620, 200}), 2.0f);
+
+  // A report inside a wall came by no path: the copy only slides at it.
+  Pilot* q = add_pilot({440, 200});
+  q->net_role = Pilot::ROLE_REMOTE;
+  q->net_pos = {520, 200};
+  seconds(2.0);
+  EXPECT_NEAR(q->position.x, 480 - Pilot::RADIUS, 0.5f);
+  EXPECT_NEAR(q->position.y, 200, 0.5f);
 }
