@@ -86,9 +86,11 @@ Canvas MechArt::victory(Scene::Mode mode) {
 Canvas MechArt::hero() {
   Canvas cv(600, 760);
   // A soft cyan halo and a floor glow behind the standing mech.
+  // The mech, its floor and its ring all keep inside the picture: a poster shows it whole, antenna
+  // tip to front foot.
   cv.circle({300, 380}, 290, Paint::radial({300, 380}, 290, {{0, pal::CYAN.with_alpha(0.28f)}, {1, pal::CYAN.with_alpha(0)}}));
-  cv.ellipse({300, 668}, 230, 52, pal::RIM.with_alpha(0.55f));
-  cv.ring({300, 668}, 200, 4, pal::CYAN.with_alpha(0.5f));
+  cv.ellipse({300, 652}, 216, 49, pal::RIM.with_alpha(0.55f));
+  cv.stroke(Canvas::circle_contour({300, 652}, 250, 70), 4, pal::CYAN.with_alpha(0.5f), true);
   Scene s;
   MechModel::Pose p;
   p.twist = -0.2f;
@@ -96,7 +98,7 @@ Canvas MechArt::hero() {
   MechModel::build(s, "torso", p);
   MechModel::build(s, "p_an_whip", p);
   std::vector<int> vis = {MechModel::LEGS, MechModel::TORSO, MechModel::LAYER};
-  s.render(cv, {300, 660}, 6.4f, 1.1f, Scene::COLOUR, &vis);
+  s.render(cv, {300, 644}, 6.0f, 1.1f, Scene::COLOUR, &vis);
   return cv;
 }
 

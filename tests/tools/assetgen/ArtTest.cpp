@@ -118,6 +118,20 @@ TEST_F(ArtOutput, EveryRegistryPictureExistsWithItsLayout) {
   }
 }
 
+TEST_F(ArtOutput, PosterPicturesKeepInsideTheirFrame) {
+  // Shown whole and scaled, a picture whose drawing runs off its edge shows a cut mech.
+  for (const char* rel : {"hero/mech_hero.png", "hero/dropship.png"}) {
+    const Image img = load(art(rel));
+    ASSERT_GT(img.w, 0) << rel;
+    int touching = 0;
+    for (int x = 0; x < img.w; ++x)
+      for (int y : {0, img.h - 1}) touching += img.at(x, y)[3] > 24;
+    for (int y = 0; y < img.h; ++y)
+      for (int x : {0, img.w - 1}) touching += img.at(x, y)[3] > 24;
+    EXPECT_EQ(touching, 0) << rel;
+  }
+}
+
 TEST_F(ArtOutput, TileSheetsHoldTheCalmTilesAndFeatureBlocks) {
   // The renderer reads plain tiles up to column 15 of row 1 and 2 x 2 blocks at columns 8 and
   // 10 of row 2, all in 96 px tiles.
