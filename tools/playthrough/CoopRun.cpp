@@ -116,7 +116,12 @@ bool CoopRun::_play(const char* who, SyncLog* log) {
     over = true;
     result = r;
   });
-  if (Net* net = net_of(_app)) net->left_game.connect([&](const std::string&) { left = true; });
+  double left_at = 0.0;
+  if (Net* net = net_of(_app))
+    net->left_game.connect([&](const std::string&) {
+      left = true;
+      left_at = _game_s;
+    });
   Bot bot(false);
   // Where the mission stood each half minute, printed only when it runs out of time.
   std::vector<std::string> trace;
@@ -135,7 +140,11 @@ bool CoopRun::_play(const char* who, SyncLog* log) {
   }
   bot.release_all();
   if (!over) {
-    std::printf("COOP %s %s\n", who, left ? "LEFT (the host went away)" : "TIMEOUT");
+    if (left)
+      std::printf("COOP %s LEFT (the host went away) after %.1f s of game time, %.1f s of wall time\n", who, left_at,
+                  static_cast<double>(wall_ms() - _start_ms) / 1000.0);
+    else
+      std::printf("COOP %s TIMEOUT\n", who);
     if (!left)
       for (const std::string& line : trace) std::printf("  %s\n", line.c_str());
     return false;
