@@ -3,10 +3,10 @@
 #include <cmath>
 #include <memory>
 
-#include "actors/Enemy.hpp"
-#include "actors/EnemyKindStats.hpp"
-#include "actors/Pilot.hpp"
-#include "actors/Shell.hpp"
+#include "actors/enemies/Enemy.hpp"
+#include "actors/enemies/EnemyKindStats.hpp"
+#include "actors/ordnance/Shell.hpp"
+#include "actors/pilot/Pilot.hpp"
 #include "data/Threat.hpp"
 #include "engine/core/SceneTree.hpp"
 

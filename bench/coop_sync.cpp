@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "actors/Bolt.hpp"
-#include "actors/Enemy.hpp"
-#include "actors/Pilot.hpp"
+#include "actors/enemies/Enemy.hpp"
+#include "actors/ordnance/Bolt.hpp"
+#include "actors/pilot/Pilot.hpp"
 #include "core/Art.hpp"
 #include "core/Game.hpp"
 #include "core/Palette.hpp"
@@ -20,8 +20,8 @@
 #include "engine/math/Geometry.hpp"
 #include "engine/web/NullWebBridge.hpp"
 #include "world/Director.hpp"
-#include "world/NetSync.hpp"
 #include "world/World.hpp"
+#include "world/net/NetSync.hpp"
 
 using namespace zorvat;
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "actors/Bolt.hpp"
-#include "actors/Enemy.hpp"
+#include "actors/enemies/Enemy.hpp"
+#include "actors/ordnance/Bolt.hpp"
 #include "core/Art.hpp"
 #include "core/Game.hpp"
 #include "core/Palette.hpp"

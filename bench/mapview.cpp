@@ -11,12 +11,12 @@
 #include <string>
 
 #include "core/Art.hpp"
-#include "data/Maps.hpp"
+#include "data/maps/Maps.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/render/Camera2D.hpp"
 #include "engine/render/Renderer.hpp"
-#include "world/MapView.hpp"
 #include "world/World.hpp"
+#include "world/map/MapView.hpp"
 
 using namespace zorvat;
 

@@ -1,6 +1,6 @@
 #include "core/Ads.hpp"
 
-#include "data/SaveData.hpp"
+#include "data/profile/SaveData.hpp"
 
 namespace zorvat {
 

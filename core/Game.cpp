@@ -8,7 +8,7 @@
 #include "engine/audio/NullAudioDevice.hpp"
 #include "engine/text/Font.hpp"
 #include "engine/ui/Theme.hpp"
-#include "data/Guns.hpp"
+#include "data/gear/Guns.hpp"
 #include "engine/web/WebBridge.hpp"
 
 namespace zorvat {

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "data/SaveData.hpp"
+#include "data/profile/SaveData.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/core/Signal.hpp"
 #include "core/EnemyTarget.hpp"

@@ -4,9 +4,9 @@
 
 #include "core/FadeCover.hpp"
 #include "core/Game.hpp"
-#include "core/Net.hpp"
-#include "data/Daily.hpp"
-#include "data/Maps.hpp"
+#include "core/net/Net.hpp"
+#include "data/maps/Maps.hpp"
+#include "data/progress/Daily.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/render/CanvasLayer.hpp"
 #include "engine/web/WebBridge.hpp"

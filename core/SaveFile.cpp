@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "data/ProfileRepair.hpp"
+#include "data/profile/ProfileRepair.hpp"
 #include "engine/io/FileSystem.hpp"
 #include "engine/web/WebBridge.hpp"
 

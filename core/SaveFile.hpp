@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/SaveData.hpp"
+#include "data/profile/SaveData.hpp"
 
 namespace zorvat {
 

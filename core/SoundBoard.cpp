@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "data/SaveData.hpp"
+#include "data/profile/SaveData.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/core/Tween.hpp"

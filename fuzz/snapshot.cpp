@@ -15,9 +15,9 @@
 #include "engine/net/ValueCodec.hpp"
 #include "engine/web/NullWebBridge.hpp"
 #include "world/Director.hpp"
-#include "world/NetSync.hpp"
-#include "world/NetSyncWire.hpp"
 #include "world/World.hpp"
+#include "world/net/NetSync.hpp"
+#include "world/net/NetSyncWire.hpp"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "actors/Enemy.hpp"
-#include "actors/Pilot.hpp"
+#include "actors/enemies/Enemy.hpp"
+#include "actors/pilot/Pilot.hpp"
 #include "core/Game.hpp"
 #include "data/Threat.hpp"
 #include "engine/core/SceneTree.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "actors/ActorWorld.hpp"
-#include "actors/Enemy.hpp"
+#include "actors/enemies/Enemy.hpp"
 #include "core/Palette.hpp"
 #include "engine/math/Geometry.hpp"
 #include "engine/render/Canvas.hpp"

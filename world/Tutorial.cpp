@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "actors/Bolt.hpp"
-#include "actors/Enemy.hpp"
-#include "actors/Evac.hpp"
-#include "actors/Pilot.hpp"
+#include "actors/enemies/Enemy.hpp"
+#include "actors/objects/Evac.hpp"
+#include "actors/ordnance/Bolt.hpp"
+#include "actors/pilot/Pilot.hpp"
 #include "core/Palette.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/render/Canvas.hpp"

@@ -9,24 +9,24 @@
 #include <vector>
 
 #include "actors/ActorWorld.hpp"
-#include "actors/Pilot.hpp"
+#include "actors/pilot/Pilot.hpp"
 #include "core/Game.hpp"
 #include "core/MissionSetup.hpp"
-#include "core/NetWorld.hpp"
 #include "core/Palette.hpp"
+#include "core/net/NetWorld.hpp"
 #include "data/Json.hpp"
-#include "data/MapDef.hpp"
+#include "data/maps/MapDef.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/core/Signal.hpp"
 #include "engine/math/Rng.hpp"
 #include "engine/physics/PhysicsSpace.hpp"
 #include "engine/render/Camera2D.hpp"
 #include "engine/render/CanvasItem.hpp"
-#include "world/MapGrid.hpp"
 #include "world/MissionStats.hpp"
 #include "world/SideStatus.hpp"
-#include "world/TileLegend.hpp"
-#include "world/WallBody.hpp"
+#include "world/map/MapGrid.hpp"
+#include "world/map/TileLegend.hpp"
+#include "world/map/WallBody.hpp"
 
 namespace zorvat {
 

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <limits>
 
-#include "actors/Pilot.hpp"
+#include "actors/pilot/Pilot.hpp"
 #include "core/Ads.hpp"
-#include "data/Chips.hpp"
-#include "data/Daily.hpp"
-#include "data/LoadoutRecord.hpp"
-#include "data/Maps.hpp"
-#include "data/Shop.hpp"
-#include "data/Stars.hpp"
 #include "data/Threat.hpp"
+#include "data/chips/Chips.hpp"
+#include "data/gear/LoadoutRecord.hpp"
+#include "data/maps/Maps.hpp"
+#include "data/progress/Daily.hpp"
+#include "data/progress/Shop.hpp"
+#include "data/progress/Stars.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/math/StableHash.hpp"
 #include "world/World.hpp"

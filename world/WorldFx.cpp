@@ -5,23 +5,23 @@
 #include <memory>
 #include <numbers>
 
-#include "actors/MechPart.hpp"
+#include "actors/pilot/MechPart.hpp"
 #include "core/Art.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/core/Tween.hpp"
 #include "engine/render/CanvasLayer.hpp"
-#include "world/Ambient.hpp"
-#include "world/Anim.hpp"
-#include "world/Burst.hpp"
-#include "world/Decals.hpp"
-#include "world/FloatText.hpp"
-#include "world/Flyby.hpp"
-#include "world/Ghost.hpp"
-#include "world/Gibs.hpp"
-#include "world/LineFlash.hpp"
-#include "world/Ring.hpp"
-#include "world/Swing.hpp"
 #include "world/World.hpp"
+#include "world/fx/Ambient.hpp"
+#include "world/fx/Anim.hpp"
+#include "world/fx/Burst.hpp"
+#include "world/fx/Decals.hpp"
+#include "world/fx/FloatText.hpp"
+#include "world/fx/Flyby.hpp"
+#include "world/fx/Ghost.hpp"
+#include "world/fx/Gibs.hpp"
+#include "world/fx/LineFlash.hpp"
+#include "world/fx/Ring.hpp"
+#include "world/fx/Swing.hpp"
 
 namespace zorvat {
 

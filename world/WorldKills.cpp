@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "actors/Enemy.hpp"
-#include "actors/CallIn.hpp"
-#include "actors/Orb.hpp"
+#include "actors/enemies/Enemy.hpp"
+#include "actors/ordnance/CallIn.hpp"
+#include "actors/objects/Orb.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "world/World.hpp"
 

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <memory>
 
-#include "actors/Dropship.hpp"
-#include "actors/EnemyBody.hpp"
-#include "core/Net.hpp"
-#include "core/NetJson.hpp"
+#include "actors/enemies/EnemyBody.hpp"
+#include "actors/objects/Dropship.hpp"
 #include "core/SoundBoard.hpp"
-#include "data/Kit.hpp"
-#include "world/NetSync.hpp"
+#include "core/net/Net.hpp"
+#include "core/net/NetJson.hpp"
+#include "data/gear/Kit.hpp"
 #include "world/World.hpp"
+#include "world/net/NetSync.hpp"
 
 namespace zorvat {
 

@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <limits>
 
-#include "actors/Cell.hpp"
-#include "actors/Dropship.hpp"
-#include "actors/Enemy.hpp"
-#include "actors/Evac.hpp"
-#include "actors/MissionTask.hpp"
-#include "actors/Nest.hpp"
-#include "actors/Relay.hpp"
-#include "actors/Survivor.hpp"
+#include "actors/enemies/Enemy.hpp"
+#include "actors/objects/Cell.hpp"
+#include "actors/objects/Dropship.hpp"
+#include "actors/objects/Evac.hpp"
+#include "actors/objects/MissionTask.hpp"
+#include "actors/objects/Nest.hpp"
+#include "actors/objects/Relay.hpp"
+#include "actors/objects/Survivor.hpp"
 #include "core/Palette.hpp"
 #include "engine/render/Canvas.hpp"
 #include "engine/text/Font.hpp"
@@ -21,7 +21,7 @@
 #include "world/Tutorial.hpp"
 #include "world/World.hpp"
 
-#include "world/NetSync.hpp"
+#include "world/net/NetSync.hpp"
 
 namespace zorvat {
 

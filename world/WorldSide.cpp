@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "actors/Enemy.hpp"
-#include "actors/Secret.hpp"
-#include "actors/SideMark.hpp"
-#include "actors/SwarmDrone.hpp"
-#include "data/Kit.hpp"
-#include "data/MapValidator.hpp"
+#include "actors/enemies/Enemy.hpp"
+#include "actors/objects/Secret.hpp"
+#include "actors/objects/SideMark.hpp"
+#include "actors/ordnance/SwarmDrone.hpp"
+#include "data/gear/Kit.hpp"
+#include "data/maps/MapValidator.hpp"
 #include "engine/math/Geometry.hpp"
 #include "world/World.hpp"
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "actors/CallIn.hpp"
 #include "actors/ShotsFixture.hpp"
-#include "actors/SwarmDrone.hpp"
-#include "data/CallIns.hpp"
+#include "actors/ordnance/CallIn.hpp"
+#include "actors/ordnance/SwarmDrone.hpp"
+#include "data/gear/CallIns.hpp"
 
 namespace zorvat::test {
 namespace {

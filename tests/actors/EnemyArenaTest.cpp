@@ -9,8 +9,8 @@
 #include <string>
 
 #include "EnemyFixture.hpp"
-#include "actors/Bolt.hpp"
-#include "actors/Shell.hpp"
+#include "actors/ordnance/Bolt.hpp"
+#include "actors/ordnance/Shell.hpp"
 #include "core/Palette.hpp"
 
 using namespace zorvat;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "EnemyFixture.hpp"
-#include "actors/Bolt.hpp"
-#include "actors/Shell.hpp"
+#include "actors/ordnance/Bolt.hpp"
+#include "actors/ordnance/Shell.hpp"
 #include "core/Palette.hpp"
 #include "data/Threat.hpp"
 

@@ -9,8 +9,8 @@
 
 #include "actors/ActorDirector.hpp"
 #include "actors/ActorWorld.hpp"
-#include "actors/Enemy.hpp"
-#include "actors/Pilot.hpp"
+#include "actors/enemies/Enemy.hpp"
+#include "actors/pilot/Pilot.hpp"
 #include "core/Game.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/nav/AStarGrid.hpp"

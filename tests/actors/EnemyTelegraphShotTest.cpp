@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "EnemyFixture.hpp"
-#include "actors/EnemyLook.hpp"
+#include "actors/enemies/EnemyLook.hpp"
 #include "core/Art.hpp"
 #include "core/Palette.hpp"
 #include "engine/io/FileSystem.hpp"

@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "EnemyFixture.hpp"
-#include "actors/EnemyKindStats.hpp"
-#include "actors/EnemyGround.hpp"
-#include "actors/EnemyLook.hpp"
-#include "actors/EnemyOverlay.hpp"
+#include "actors/enemies/EnemyKindStats.hpp"
+#include "actors/enemies/EnemyGround.hpp"
+#include "actors/enemies/EnemyLook.hpp"
+#include "actors/enemies/EnemyOverlay.hpp"
 #include "core/Sprite.hpp"
 #include "engine/math/Geometry.hpp"
 

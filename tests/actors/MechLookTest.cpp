@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "actors/ActorWorld.hpp"
-#include "actors/MechLook.hpp"
-#include "actors/MechPart.hpp"
-#include "actors/Pilot.hpp"
+#include "actors/pilot/MechLook.hpp"
+#include "actors/pilot/MechPart.hpp"
+#include "actors/pilot/Pilot.hpp"
 #include "core/GameInput.hpp"
-#include "data/Paint.hpp"
+#include "data/cosmetics/Paint.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputStepper.hpp"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "actors/Bolt.hpp"
-#include "actors/Pilot.hpp"
+#include "actors/ordnance/Bolt.hpp"
+#include "actors/pilot/Pilot.hpp"
 #include "core/GameInput.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputStepper.hpp"

@@ -4,13 +4,13 @@
 #include <set>
 #include <string>
 
-#include "actors/CallIn.hpp"
 #include "actors/EnemyFixture.hpp"
-#include "actors/Grenade.hpp"
-#include "actors/Missile.hpp"
 #include "actors/PilotGunFixture.hpp"
-#include "data/CallIns.hpp"
-#include "data/Kit.hpp"
+#include "actors/ordnance/CallIn.hpp"
+#include "actors/ordnance/Grenade.hpp"
+#include "actors/ordnance/Missile.hpp"
+#include "data/gear/CallIns.hpp"
+#include "data/gear/Kit.hpp"
 #include "engine/render/Canvas.hpp"
 
 namespace zorvat::test {

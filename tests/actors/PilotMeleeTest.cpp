@@ -5,7 +5,7 @@
 
 #include "actors/EnemyFixture.hpp"
 #include "actors/PilotGunFixture.hpp"
-#include "data/Melee.hpp"
+#include "data/gear/Melee.hpp"
 
 namespace zorvat::test {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/Kit.hpp"
+#include "data/gear/Kit.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "actors/ActorWorld.hpp"
-#include "actors/Pilot.hpp"
+#include "actors/pilot/Pilot.hpp"
 #include "core/GameInput.hpp"
 #include "data/Threat.hpp"
 #include "engine/core/SceneTree.hpp"

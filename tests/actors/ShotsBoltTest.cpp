@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "ShotsFixture.hpp"
-#include "actors/Bolt.hpp"
+#include "actors/ordnance/Bolt.hpp"
 
 using namespace zorvat;
 using namespace zorvat::test;

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "actors/ActorWorld.hpp"
-#include "actors/EnemyBody.hpp"
-#include "actors/Pilot.hpp"
+#include "actors/enemies/EnemyBody.hpp"
+#include "actors/pilot/Pilot.hpp"
 #include "core/Game.hpp"
-#include "data/Guns.hpp"
+#include "data/gear/Guns.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/web/NullWebBridge.hpp"
 

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "ShotsFixture.hpp"
-#include "actors/Grenade.hpp"
-#include "actors/Mine.hpp"
-#include "actors/Missile.hpp"
-#include "actors/Shell.hpp"
-#include "data/Kit.hpp"
+#include "actors/ordnance/Grenade.hpp"
+#include "actors/ordnance/Mine.hpp"
+#include "actors/ordnance/Missile.hpp"
+#include "actors/ordnance/Shell.hpp"
+#include "data/gear/Kit.hpp"
 #include "engine/math/Geometry.hpp"
 
 using namespace zorvat;

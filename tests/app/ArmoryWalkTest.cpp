@@ -8,13 +8,13 @@
 
 #include "core/Main.hpp"
 #include "data/Json.hpp"
-#include "data/Shop.hpp"
+#include "data/progress/Shop.hpp"
 #include "engine/io/FileSystem.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Gui.hpp"
 #include "tests/app/AppWalkFixture.hpp"
-#include "ui/Armory.hpp"
-#include "ui/Hangar.hpp"
+#include "ui/armory/Armory.hpp"
+#include "ui/hub/Hangar.hpp"
 
 using namespace zorvat;
 

@@ -15,10 +15,10 @@
 #include "engine/io/FileSystem.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Gui.hpp"
-#include "ui/Hangar.hpp"
-#include "ui/Loadout.hpp"
-#include "ui/MissionMap.hpp"
-#include "ui/Title.hpp"
+#include "ui/hub/Hangar.hpp"
+#include "ui/hub/Loadout.hpp"
+#include "ui/hub/MissionMap.hpp"
+#include "ui/front/Title.hpp"
 
 using namespace zorvat;
 

@@ -13,11 +13,11 @@
 #include "core/Main.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Gui.hpp"
-#include "ui/Debrief.hpp"
-#include "ui/Hangar.hpp"
-#include "ui/Hud.hpp"
-#include "ui/PauseMenu.hpp"
-#include "ui/Title.hpp"
+#include "ui/front/Debrief.hpp"
+#include "ui/hub/Hangar.hpp"
+#include "ui/mission/Hud.hpp"
+#include "ui/mission/PauseMenu.hpp"
+#include "ui/front/Title.hpp"
 #include "world/World.hpp"
 
 using namespace zorvat;

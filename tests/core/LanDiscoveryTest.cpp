@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/DiscoveryBeacon.hpp"
-#include "core/Net.hpp"
+#include "core/net/DiscoveryBeacon.hpp"
+#include "core/net/Net.hpp"
 
 using namespace zorvat;
 

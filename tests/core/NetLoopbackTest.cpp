@@ -7,9 +7,9 @@
 #include <thread>
 #include <unistd.h>
 
-#include "core/DiscoveryBeacon.hpp"
-#include "core/Net.hpp"
-#include "data/SaveData.hpp"
+#include "core/net/DiscoveryBeacon.hpp"
+#include "core/net/Net.hpp"
+#include "data/profile/SaveData.hpp"
 #include "engine/net/EnetTransport.hpp"
 
 using namespace zorvat;

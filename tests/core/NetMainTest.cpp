@@ -6,7 +6,7 @@
 
 #include "core/Game.hpp"
 #include "core/Main.hpp"
-#include "core/Net.hpp"
+#include "core/net/Net.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/net/MemoryTransport.hpp"
 #include "engine/web/FakeWebBridge.hpp"

@@ -6,9 +6,9 @@
 #include <deque>
 #include <memory>
 
-#include "core/Net.hpp"
-#include "core/NetJson.hpp"
-#include "data/SaveData.hpp"
+#include "core/net/Net.hpp"
+#include "core/net/NetJson.hpp"
+#include "data/profile/SaveData.hpp"
 #include "engine/net/MemoryTransport.hpp"
 #include "engine/net/ValueCodec.hpp"
 

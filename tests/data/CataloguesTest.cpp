@@ -3,12 +3,12 @@
 #include <numbers>
 #include <string>
 
-#include "data/CallIns.hpp"
-#include "data/Guns.hpp"
-#include "data/Kit.hpp"
-#include "data/Melee.hpp"
-#include "data/Paint.hpp"
-#include "data/Parts.hpp"
+#include "data/cosmetics/Paint.hpp"
+#include "data/cosmetics/Parts.hpp"
+#include "data/gear/CallIns.hpp"
+#include "data/gear/Guns.hpp"
+#include "data/gear/Kit.hpp"
+#include "data/gear/Melee.hpp"
 
 using namespace zorvat;
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "data/Chips.hpp"
-#include "data/SaveData.hpp"
+#include "data/chips/Chips.hpp"
+#include "data/profile/SaveData.hpp"
 #include "tests/data/ProfileText.hpp"
 #include "engine/math/Rng.hpp"
 

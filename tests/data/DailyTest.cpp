@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "data/Daily.hpp"
+#include "data/progress/Daily.hpp"
 
 namespace zorvat {
 namespace {

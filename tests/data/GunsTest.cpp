@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "data/Guns.hpp"
+#include "data/gear/Guns.hpp"
 
 using namespace zorvat;
 

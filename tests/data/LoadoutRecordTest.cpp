@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "data/CallInSlots.hpp"
-#include "data/LoadoutRecord.hpp"
+#include "data/gear/CallInSlots.hpp"
+#include "data/gear/LoadoutRecord.hpp"
 
 using namespace zorvat;
 

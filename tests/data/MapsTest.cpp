@@ -3,9 +3,9 @@
 #include <set>
 #include <string>
 
-#include "data/MapValidator.hpp"
-#include "data/Maps.hpp"
 #include "data/Threat.hpp"
+#include "data/maps/MapValidator.hpp"
+#include "data/maps/Maps.hpp"
 
 namespace zorvat {
 namespace {

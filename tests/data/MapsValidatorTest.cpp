@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "data/MapValidator.hpp"
-#include "data/Maps.hpp"
+#include "data/maps/MapValidator.hpp"
+#include "data/maps/Maps.hpp"
 
 namespace zorvat {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "data/Paint.hpp"
-#include "data/SaveData.hpp"
+#include "data/cosmetics/Paint.hpp"
+#include "data/profile/SaveData.hpp"
 #include "tests/data/ProfileText.hpp"
 
 using namespace zorvat;

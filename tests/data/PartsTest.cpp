@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "data/Parts.hpp"
-#include "data/SaveData.hpp"
+#include "data/cosmetics/Parts.hpp"
+#include "data/profile/SaveData.hpp"
 #include "tests/data/ProfileText.hpp"
 
 using namespace zorvat;

@@ -2,11 +2,11 @@
 
 #include <climits>
 
-#include "data/Callsign.hpp"
-#include "data/Chips.hpp"
-#include "data/Daily.hpp"
-#include "data/ProfileRepair.hpp"
-#include "data/SaveData.hpp"
+#include "data/chips/Chips.hpp"
+#include "data/profile/Callsign.hpp"
+#include "data/profile/ProfileRepair.hpp"
+#include "data/profile/SaveData.hpp"
+#include "data/progress/Daily.hpp"
 #include "tests/data/ProfileText.hpp"
 
 using namespace zorvat;

@@ -1,5 +1,5 @@
 #pragma once
-#include "data/SaveData.hpp"
+#include "data/profile/SaveData.hpp"
 
 namespace zorvat::test {
 

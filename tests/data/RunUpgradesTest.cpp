@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/Kit.hpp"
+#include "data/gear/Kit.hpp"
 #include "engine/math/Rng.hpp"
 
 using namespace zorvat;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "data/ProfileRepair.hpp"
-#include "data/SaveData.hpp"
-#include "data/Shop.hpp"
+#include "data/profile/ProfileRepair.hpp"
+#include "data/profile/SaveData.hpp"
+#include "data/progress/Shop.hpp"
 
 using namespace zorvat;
 

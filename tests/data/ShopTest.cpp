@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "data/SaveData.hpp"
+#include "data/profile/SaveData.hpp"
 #include "tests/data/ProfileText.hpp"
-#include "data/Shop.hpp"
+#include "data/progress/Shop.hpp"
 
 using namespace zorvat;
 using zorvat::test::profile;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/Stars.hpp"
+#include "data/progress/Stars.hpp"
 
 namespace zorvat {
 namespace {

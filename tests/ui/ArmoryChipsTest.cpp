@@ -4,11 +4,11 @@
 #include "tests/ui/HubFixture.hpp"
 
 #include "core/SoundBoard.hpp"
-#include "data/Chips.hpp"
-#include "ui/Armory.hpp"
-#include "ui/ArmoryChips.hpp"
-#include "ui/Hangar.hpp"
-#include "ui/Style.hpp"
+#include "data/chips/Chips.hpp"
+#include "ui/armory/Armory.hpp"
+#include "ui/armory/ArmoryChips.hpp"
+#include "ui/hub/Hangar.hpp"
+#include "ui/kit/Style.hpp"
 
 using namespace zorvat;
 using namespace zorvat::test;

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "data/SaveData.hpp"
-#include "ui/ShareCard.hpp"
+#include "data/profile/SaveData.hpp"
+#include "ui/front/ShareCard.hpp"
 
 using namespace zorvat;
 

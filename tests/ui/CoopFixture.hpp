@@ -12,8 +12,8 @@
 #include "KitFixture.hpp"
 #include "core/Game.hpp"
 #include "core/Main.hpp"
-#include "core/Net.hpp"
 #include "core/SoundBoard.hpp"
+#include "core/net/Net.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/net/MemoryNetwork.hpp"
@@ -23,8 +23,8 @@
 #include "engine/ui/Label.hpp"
 #include "engine/web/NullWebBridge.hpp"
 #include "tests/support/StubScreens.hpp"
-#include "ui/Coop.hpp"
 #include "ui/ScreenSet.hpp"
+#include "ui/front/Coop.hpp"
 
 namespace zorvat::test {
 

@@ -1,12 +1,12 @@
 #include "CoopFixture.hpp"
 
 #include "core/Art.hpp"
-#include "data/Guns.hpp"
-#include "data/Maps.hpp"
-#include "data/Melee.hpp"
-#include "data/Shop.hpp"
+#include "data/gear/Guns.hpp"
+#include "data/gear/Melee.hpp"
+#include "data/maps/Maps.hpp"
+#include "data/progress/Shop.hpp"
 #include "engine/ui/LineEdit.hpp"
-#include "ui/Loadout.hpp"
+#include "ui/hub/Loadout.hpp"
 #include "world/World.hpp"
 
 namespace zorvat::test {

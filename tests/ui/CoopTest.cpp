@@ -1,5 +1,5 @@
 #include "FrontFixture.hpp"
-#include "ui/Coop.hpp"
+#include "ui/front/Coop.hpp"
 
 namespace zorvat::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/render/Texture.hpp"
-#include "ui/CoverArt.hpp"
+#include "ui/kit/CoverArt.hpp"
 
 using namespace zorvat;
 

@@ -5,8 +5,8 @@
 
 #include "engine/math/Geometry.hpp"
 #include "engine/render/Canvas.hpp"
-#include "ui/Glyph.hpp"
-#include "ui/StarRow.hpp"
+#include "ui/kit/Glyph.hpp"
+#include "ui/kit/StarRow.hpp"
 
 using namespace zorvat;
 

@@ -3,12 +3,12 @@
 #include "tests/support/Golden.hpp"
 #include "tests/ui/HubFixture.hpp"
 
-#include "data/Daily.hpp"
-#include "data/Maps.hpp"
-#include "data/Stars.hpp"
+#include "data/progress/Daily.hpp"
+#include "data/maps/Maps.hpp"
+#include "data/progress/Stars.hpp"
 #include "engine/render/Renderer.hpp"
-#include "ui/Hangar.hpp"
-#include "ui/Loadout.hpp"
+#include "ui/hub/Hangar.hpp"
+#include "ui/hub/Loadout.hpp"
 #include "core/Palette.hpp"
 
 using namespace zorvat;

@@ -12,7 +12,7 @@
 #include "core/Art.hpp"
 #include "core/Game.hpp"
 #include "core/Main.hpp"
-#include "core/Net.hpp"
+#include "core/net/Net.hpp"
 #include "core/SoundBoard.hpp"
 #include "data/Json.hpp"
 #include "engine/audio/Audio.hpp"
@@ -27,7 +27,7 @@
 #include "engine/web/FakeWebBridge.hpp"
 #include "engine/web/NullWebBridge.hpp"
 #include "tests/ui/KitFixture.hpp"
-#include "ui/Hangar.hpp"
+#include "ui/hub/Hangar.hpp"
 #include "tests/support/KeyTap.hpp"
 #include "tests/support/StubScreens.hpp"
 

@@ -12,7 +12,7 @@
 #include "engine/input/InputStepper.hpp"
 #include "engine/web/FakeWebBridge.hpp"
 #include "tests/ui/KitFixture.hpp"
-#include "ui/Hud.hpp"
+#include "ui/mission/Hud.hpp"
 #include "world/Director.hpp"
 #include "world/World.hpp"
 #include "tests/support/KeyTap.hpp"

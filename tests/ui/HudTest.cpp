@@ -4,20 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "actors/Dropship.hpp"
-#include "actors/Enemy.hpp"
-#include "actors/MissionTask.hpp"
-#include "actors/Pilot.hpp"
-#include "actors/Relay.hpp"
+#include "actors/objects/Dropship.hpp"
+#include "actors/enemies/Enemy.hpp"
+#include "actors/objects/MissionTask.hpp"
+#include "actors/pilot/Pilot.hpp"
+#include "actors/objects/Relay.hpp"
 #include "tests/ui/HudFixture.hpp"
-#include "ui/TouchPad.hpp"
+#include "ui/mission/TouchPad.hpp"
 #include "engine/input/InputEventMouseButton.hpp"
-#include "ui/ChipPick.hpp"
-#include "ui/ChipsView.hpp"
-#include "ui/HudSurface.hpp"
-#include "ui/PauseMenu.hpp"
-#include "ui/Revive.hpp"
-#include "ui/Style.hpp"
+#include "ui/mission/ChipPick.hpp"
+#include "ui/mission/ChipsView.hpp"
+#include "ui/mission/HudSurface.hpp"
+#include "ui/mission/PauseMenu.hpp"
+#include "ui/mission/Revive.hpp"
+#include "ui/kit/Style.hpp"
 
 namespace zorvat::test {
 namespace {

@@ -3,13 +3,13 @@
 #include <set>
 
 #include "core/Palette.hpp"
-#include "data/Guns.hpp"
-#include "data/Kit.hpp"
-#include "data/Paint.hpp"
-#include "data/Parts.hpp"
+#include "data/cosmetics/Paint.hpp"
+#include "data/cosmetics/Parts.hpp"
+#include "data/gear/Guns.hpp"
+#include "data/gear/Kit.hpp"
 #include "engine/render/Canvas.hpp"
-#include "ui/Armory.hpp"
-#include "ui/Icon.hpp"
+#include "ui/armory/Armory.hpp"
+#include "ui/kit/Icon.hpp"
 
 using namespace zorvat;
 

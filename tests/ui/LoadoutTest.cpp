@@ -3,12 +3,12 @@
 #include "tests/support/Golden.hpp"
 #include "tests/ui/HubFixture.hpp"
 
-#include "data/CallIns.hpp"
-#include "data/Chips.hpp"
-#include "data/Daily.hpp"
+#include "data/chips/Chips.hpp"
+#include "data/gear/CallIns.hpp"
+#include "data/progress/Daily.hpp"
 #include "engine/render/Renderer.hpp"
-#include "ui/Hangar.hpp"
-#include "ui/Loadout.hpp"
+#include "ui/hub/Hangar.hpp"
+#include "ui/hub/Loadout.hpp"
 
 using namespace zorvat;
 using namespace zorvat::test;

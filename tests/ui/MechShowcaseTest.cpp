@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "data/Json.hpp"
-#include "data/Parts.hpp"
-#include "data/SaveData.hpp"
+#include "data/cosmetics/Parts.hpp"
+#include "data/profile/SaveData.hpp"
 #include "engine/core/SceneTree.hpp"
-#include "ui/MechShowcase.hpp"
+#include "ui/kit/MechShowcase.hpp"
 
 using namespace zorvat;
 

@@ -6,17 +6,17 @@
 #include "tests/ui/HubFixture.hpp"
 
 #include "core/Palette.hpp"
-#include "data/Maps.hpp"
-#include "data/StarTriple.hpp"
+#include "data/maps/Maps.hpp"
+#include "data/progress/StarTriple.hpp"
 #include "engine/render/Canvas.hpp"
 #include "engine/render/Renderer.hpp"
-#include "ui/Glyph.hpp"
-#include "ui/Hangar.hpp"
-#include "ui/Loadout.hpp"
-#include "ui/MapBoard.hpp"
-#include "ui/MapNode.hpp"
-#include "ui/MapThumb.hpp"
-#include "ui/MissionMap.hpp"
+#include "ui/hub/Hangar.hpp"
+#include "ui/hub/Loadout.hpp"
+#include "ui/hub/MapBoard.hpp"
+#include "ui/hub/MapNode.hpp"
+#include "ui/hub/MapThumb.hpp"
+#include "ui/hub/MissionMap.hpp"
+#include "ui/kit/Glyph.hpp"
 
 using namespace zorvat;
 using namespace zorvat::test;

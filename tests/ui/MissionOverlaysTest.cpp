@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "actors/Pilot.hpp"
+#include "actors/pilot/Pilot.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Label.hpp"
 #include "tests/ui/MissionUiFixture.hpp"
-#include "ui/ChipPick.hpp"
-#include "ui/ChipPickCard.hpp"
-#include "ui/ChipsView.hpp"
-#include "ui/Hud.hpp"
-#include "ui/PauseMenu.hpp"
-#include "ui/Revive.hpp"
+#include "ui/mission/ChipPick.hpp"
+#include "ui/mission/ChipPickCard.hpp"
+#include "ui/mission/ChipsView.hpp"
+#include "ui/mission/Hud.hpp"
+#include "ui/mission/PauseMenu.hpp"
+#include "ui/mission/Revive.hpp"
 
 using namespace zorvat;
 using zorvat::test::MissionUiTest;

@@ -10,7 +10,7 @@
 
 #include "core/Game.hpp"
 #include "core/Main.hpp"
-#include "core/Net.hpp"
+#include "core/net/Net.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/input/Input.hpp"

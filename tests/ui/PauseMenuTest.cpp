@@ -6,10 +6,10 @@
 #include "engine/io/FileSystem.hpp"
 #include "engine/ui/Button.hpp"
 #include "tests/ui/MissionUiFixture.hpp"
-#include "ui/Debrief.hpp"
-#include "ui/Hud.hpp"
-#include "ui/PauseMenu.hpp"
-#include "ui/Settings.hpp"
+#include "ui/front/Debrief.hpp"
+#include "ui/front/Settings.hpp"
+#include "ui/mission/Hud.hpp"
+#include "ui/mission/PauseMenu.hpp"
 
 using namespace zorvat;
 using zorvat::test::MissionUiTest;

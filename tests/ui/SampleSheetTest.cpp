@@ -18,9 +18,9 @@
 #include "engine/ui/HBox.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/Panel.hpp"
-#include "ui/Glyph.hpp"
-#include "ui/StarRow.hpp"
-#include "ui/Style.hpp"
+#include "ui/kit/Glyph.hpp"
+#include "ui/kit/StarRow.hpp"
+#include "ui/kit/Style.hpp"
 
 using namespace zorvat;
 using zorvat::test::compare_golden;

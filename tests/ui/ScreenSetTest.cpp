@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "actors/MechPart.hpp"
-#include "actors/Pilot.hpp"
+#include "actors/pilot/MechPart.hpp"
+#include "actors/pilot/Pilot.hpp"
 #include "engine/render/Texture.hpp"
 #include "tests/ui/MissionUiFixture.hpp"
-#include "ui/Hangar.hpp"
+#include "ui/hub/Hangar.hpp"
 
 using namespace zorvat;
 using zorvat::test::MissionUiTest;

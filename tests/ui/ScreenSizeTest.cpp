@@ -12,9 +12,9 @@
 #include "core/Art.hpp"
 #include "core/Game.hpp"
 #include "core/Main.hpp"
-#include "core/Net.hpp"
 #include "core/SoundBoard.hpp"
-#include "data/Shop.hpp"
+#include "core/net/Net.hpp"
+#include "data/progress/Shop.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/Button.hpp"
@@ -22,10 +22,10 @@
 #include "engine/ui/Scroll.hpp"
 #include "engine/web/NullWebBridge.hpp"
 #include "tests/ui/KitFixture.hpp"
-#include "ui/Hangar.hpp"
 #include "ui/ScreenSet.hpp"
-#include "ui/Settings.hpp"
-#include "ui/Title.hpp"
+#include "ui/front/Settings.hpp"
+#include "ui/front/Title.hpp"
+#include "ui/hub/Hangar.hpp"
 
 namespace zorvat::test {
 namespace {

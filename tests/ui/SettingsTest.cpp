@@ -12,8 +12,8 @@
 #include "engine/ui/HSlider.hpp"
 #include "engine/ui/Label.hpp"
 #include "tests/support/Golden.hpp"
-#include "ui/CoverArt.hpp"
-#include "ui/Settings.hpp"
+#include "ui/front/Settings.hpp"
+#include "ui/kit/CoverArt.hpp"
 
 using namespace zorvat;
 

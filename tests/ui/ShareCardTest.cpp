@@ -2,7 +2,7 @@
 
 #include "FrontFixture.hpp"
 #include "engine/ui/Label.hpp"
-#include "ui/ShareCard.hpp"
+#include "ui/front/ShareCard.hpp"
 
 namespace zorvat::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "core/Palette.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/render/Canvas.hpp"
-#include "ui/StarRow.hpp"
+#include "ui/kit/StarRow.hpp"
 
 using namespace zorvat;
 

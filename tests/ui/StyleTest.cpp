@@ -13,9 +13,9 @@
 #include "engine/ui/HBox.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/Panel.hpp"
-#include "ui/CoverArt.hpp"
-#include "ui/Glyph.hpp"
-#include "ui/Style.hpp"
+#include "ui/kit/CoverArt.hpp"
+#include "ui/kit/Glyph.hpp"
+#include "ui/kit/Style.hpp"
 
 using namespace zorvat;
 using namespace zorvat::test;

@@ -8,7 +8,7 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/TextureRect.hpp"
 #include "tests/support/Golden.hpp"
-#include "ui/Title.hpp"
+#include "ui/front/Title.hpp"
 
 using namespace zorvat;
 

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "actors/Pilot.hpp"
+#include "actors/pilot/Pilot.hpp"
 #include "core/Palette.hpp"
 #include "engine/render/Canvas.hpp"
 #include "engine/input/InputEventDrag.hpp"
 #include "engine/input/InputEventMouseButton.hpp"
 #include "engine/input/InputEventTouch.hpp"
 #include "tests/ui/HudFixture.hpp"
-#include "ui/PauseMenu.hpp"
-#include "ui/TouchPad.hpp"
+#include "ui/mission/PauseMenu.hpp"
+#include "ui/mission/TouchPad.hpp"
 #include "world/Tutorial.hpp"
 
 namespace zorvat {

@@ -2,8 +2,8 @@
 
 #include "engine/ui/Label.hpp"
 #include "tests/ui/MissionUiFixture.hpp"
-#include "ui/Hud.hpp"
-#include "ui/TrainingPanel.hpp"
+#include "ui/mission/Hud.hpp"
+#include "ui/mission/TrainingPanel.hpp"
 #include "world/Tutorial.hpp"
 
 using namespace zorvat;

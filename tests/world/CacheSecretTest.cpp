@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "actors/Cache.hpp"
-#include "actors/CallIn.hpp"
-#include "actors/Orb.hpp"
-#include "actors/Secret.hpp"
-#include "actors/SwarmDrone.hpp"
-#include "data/CallIns.hpp"
-#include "data/Kit.hpp"
+#include "actors/objects/Cache.hpp"
+#include "actors/objects/Orb.hpp"
+#include "actors/objects/Secret.hpp"
+#include "actors/ordnance/CallIn.hpp"
+#include "actors/ordnance/SwarmDrone.hpp"
+#include "data/gear/CallIns.hpp"
+#include "data/gear/Kit.hpp"
 #include "tests/world/FxFixture.hpp"
 
 namespace zorvat::test {

@@ -14,16 +14,16 @@
 #include <set>
 #include <thread>
 
-#include "actors/Enemy.hpp"
+#include "actors/enemies/Enemy.hpp"
 #include "core/GameInput.hpp"
-#include "core/Net.hpp"
-#include "data/SaveData.hpp"
+#include "core/net/Net.hpp"
+#include "data/profile/SaveData.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/net/MemoryTransport.hpp"
 #include "engine/web/NullWebBridge.hpp"
-#include "world/NetSync.hpp"
 #include "world/World.hpp"
+#include "world/net/NetSync.hpp"
 
 namespace zorvat::test {
 

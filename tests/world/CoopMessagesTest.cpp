@@ -3,13 +3,13 @@
 #include <cmath>
 #include <limits>
 
-#include "actors/Dropship.hpp"
-#include "actors/Enemy.hpp"
-#include "actors/Grenade.hpp"
-#include "core/NetJson.hpp"
-#include "data/Kit.hpp"
+#include "actors/enemies/Enemy.hpp"
+#include "actors/objects/Dropship.hpp"
+#include "actors/ordnance/Grenade.hpp"
+#include "core/net/NetJson.hpp"
+#include "data/gear/Kit.hpp"
 #include "tests/world/CoopPairFixture.hpp"
-#include "world/Swing.hpp"
+#include "world/fx/Swing.hpp"
 
 namespace zorvat::test {
 namespace {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "actors/Pilot.hpp"
+#include "actors/pilot/Pilot.hpp"
 #include "core/Game.hpp"
 #include "core/GameInput.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/web/NullWebBridge.hpp"
 #include "world/Director.hpp"
-#include "world/NetSync.hpp"
+#include "world/net/NetSync.hpp"
 #include "world/World.hpp"
 #include "tests/support/TestRows.hpp"
 

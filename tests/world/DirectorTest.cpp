@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "actors/Enemy.hpp"
+#include "actors/enemies/Enemy.hpp"
 #include "core/Game.hpp"
 #include "core/GameInput.hpp"
-#include "data/Maps.hpp"
+#include "data/maps/Maps.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputStepper.hpp"

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "actors/Enemy.hpp"
-#include "actors/EnemyLook.hpp"
+#include "actors/enemies/Enemy.hpp"
+#include "actors/enemies/EnemyLook.hpp"
 #include "core/Art.hpp"
 #include "core/Sprite.hpp"
 #include "engine/core/SceneTree.hpp"

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <functional>
 
-#include "actors/Dropship.hpp"
-#include "actors/Enemy.hpp"
-#include "actors/Evac.hpp"
-#include "actors/Relay.hpp"
-#include "actors/Survivor.hpp"
+#include "actors/enemies/Enemy.hpp"
+#include "actors/objects/Dropship.hpp"
+#include "actors/objects/Evac.hpp"
+#include "actors/objects/Relay.hpp"
+#include "actors/objects/Survivor.hpp"
 #include "core/Art.hpp"
 #include "engine/io/FileSystem.hpp"
 #include "engine/render/Camera2D.hpp"

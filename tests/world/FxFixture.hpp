@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "actors/Enemy.hpp"
+#include "actors/enemies/Enemy.hpp"
 #include "core/Game.hpp"
 #include "core/GameInput.hpp"
 #include "engine/core/SceneTree.hpp"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "world/MapGrid.hpp"
+#include "world/map/MapGrid.hpp"
 
 using namespace zorvat;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "world/Glow.hpp"
-#include "world/MapFx.hpp"
+#include "world/map/Glow.hpp"
+#include "world/map/MapFx.hpp"
 
 using namespace zorvat;
 

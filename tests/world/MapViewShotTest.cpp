@@ -10,8 +10,8 @@
 #include "engine/io/FileSystem.hpp"
 #include "engine/render/Camera2D.hpp"
 #include "engine/render/Renderer.hpp"
-#include "world/MapView.hpp"
 #include "world/World.hpp"
+#include "world/map/MapView.hpp"
 
 using namespace zorvat;
 

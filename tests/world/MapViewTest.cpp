@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/Art.hpp"
-#include "data/Maps.hpp"
+#include "data/maps/Maps.hpp"
 #include "engine/io/FileSystem.hpp"
 #include "engine/io/Image.hpp"
 #include "engine/render/DrawList.hpp"
-#include "world/MapView.hpp"
 #include "world/World.hpp"
+#include "world/map/MapView.hpp"
 
 using namespace zorvat;
 

@@ -7,13 +7,13 @@
 
 #include "core/Game.hpp"
 #include "core/GameInput.hpp"
-#include "data/Maps.hpp"
+#include "data/maps/Maps.hpp"
 #include "data/Threat.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputStepper.hpp"
 #include "engine/web/NullWebBridge.hpp"
-#include "actors/Bolt.hpp"
+#include "actors/ordnance/Bolt.hpp"
 #include "world/World.hpp"
 
 using namespace zorvat;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/Daily.hpp"
+#include "data/progress/Daily.hpp"
 #include "world/MissionFlowFixture.hpp"
 
 using namespace zorvat;

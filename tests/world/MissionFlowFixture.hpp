@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "actors/Pilot.hpp"
+#include "actors/pilot/Pilot.hpp"
 #include "core/Game.hpp"
 #include "core/GameInput.hpp"
 #include "engine/core/SceneTree.hpp"

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "actors/Cell.hpp"
-#include "actors/Dropship.hpp"
-#include "actors/Enemy.hpp"
-#include "actors/Evac.hpp"
-#include "actors/Nest.hpp"
-#include "actors/Relay.hpp"
-#include "actors/Survivor.hpp"
+#include "actors/enemies/Enemy.hpp"
+#include "actors/objects/Cell.hpp"
+#include "actors/objects/Dropship.hpp"
+#include "actors/objects/Evac.hpp"
+#include "actors/objects/Nest.hpp"
+#include "actors/objects/Relay.hpp"
+#include "actors/objects/Survivor.hpp"
 #include "engine/input/InputEventKey.hpp"
 #include "world/MissionFlowFixture.hpp"
 

@@ -6,15 +6,15 @@
 #include <cmath>
 #include <limits>
 
-#include "actors/Cache.hpp"
-#include "actors/Enemy.hpp"
-#include "actors/Shell.hpp"
-#include "core/Net.hpp"
+#include "actors/enemies/Enemy.hpp"
+#include "actors/objects/Cache.hpp"
+#include "actors/ordnance/Shell.hpp"
+#include "core/net/Net.hpp"
 #include "engine/math/Rng.hpp"
 #include "engine/net/Deflate.hpp"
 #include "engine/net/ValueCodec.hpp"
 #include "tests/world/CoopPairFixture.hpp"
-#include "world/NetSyncWire.hpp"
+#include "world/net/NetSyncWire.hpp"
 
 namespace zorvat::test {
 namespace {

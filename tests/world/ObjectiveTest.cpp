@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "actors/Dropship.hpp"
-#include "actors/Enemy.hpp"
-#include "actors/Evac.hpp"
-#include "actors/Relay.hpp"
-#include "actors/Survivor.hpp"
+#include "actors/enemies/Enemy.hpp"
+#include "actors/objects/Dropship.hpp"
+#include "actors/objects/Evac.hpp"
+#include "actors/objects/Relay.hpp"
+#include "actors/objects/Survivor.hpp"
 #include "world/MissionFlowFixture.hpp"
 
 using namespace zorvat;

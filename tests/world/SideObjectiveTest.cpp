@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "actors/Enemy.hpp"
-#include "actors/EnemyKindStats.hpp"
-#include "actors/Secret.hpp"
-#include "actors/SideMark.hpp"
-#include "actors/SwarmDrone.hpp"
-#include "data/Maps.hpp"
+#include "actors/enemies/Enemy.hpp"
+#include "actors/enemies/EnemyKindStats.hpp"
+#include "actors/objects/Secret.hpp"
+#include "actors/objects/SideMark.hpp"
+#include "actors/ordnance/SwarmDrone.hpp"
+#include "data/maps/Maps.hpp"
 #include "engine/math/Geometry.hpp"
 #include "world/MissionFlowFixture.hpp"
 #include "world/SideStatus.hpp"

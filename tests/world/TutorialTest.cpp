@@ -4,11 +4,11 @@
 #include <functional>
 #include <string>
 
-#include "actors/Cache.hpp"
-#include "actors/Enemy.hpp"
-#include "actors/Evac.hpp"
-#include "actors/Pilot.hpp"
-#include "data/Maps.hpp"
+#include "actors/enemies/Enemy.hpp"
+#include "actors/objects/Cache.hpp"
+#include "actors/objects/Evac.hpp"
+#include "actors/pilot/Pilot.hpp"
+#include "data/maps/Maps.hpp"
 #include "world/MissionFlowFixture.hpp"
 #include "world/Tutorial.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "tests/support/FakePilot.hpp"
 #include "core/Game.hpp"
-#include "data/Maps.hpp"
+#include "data/maps/Maps.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/physics/PhysicsLayers.hpp"
 #include "engine/web/NullWebBridge.hpp"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "actors/Orb.hpp"
+#include "actors/objects/Orb.hpp"
 #include "tests/world/FxFixture.hpp"
-#include "world/Decals.hpp"
-#include "world/FloatText.hpp"
+#include "world/fx/Decals.hpp"
+#include "world/fx/FloatText.hpp"
 
 namespace zorvat::test {
 namespace {

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "data/MapValidator.hpp"
-#include "data/Maps.hpp"
+#include "data/maps/MapValidator.hpp"
+#include "data/maps/Maps.hpp"
 #include "tools/assetgen/Generators.hpp"
 
 namespace zorvat::assetgen {

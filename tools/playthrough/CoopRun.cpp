@@ -16,7 +16,7 @@
 #include "app/App.hpp"
 #include "core/Game.hpp"
 #include "core/Main.hpp"
-#include "core/Net.hpp"
+#include "core/net/Net.hpp"
 #include "data/Json.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/io/FileSystem.hpp"
@@ -24,9 +24,9 @@
 #include "engine/ui/LineEdit.hpp"
 #include "tools/playthrough/Bot.hpp"
 #include "tools/playthrough/SyncLog.hpp"
-#include "ui/Coop.hpp"
+#include "ui/front/Coop.hpp"
 #include "world/World.hpp"
-#include "actors/Pilot.hpp"
+#include "actors/pilot/Pilot.hpp"
 
 extern char** environ;
 

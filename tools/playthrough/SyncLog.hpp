@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "actors/Enemy.hpp"
+#include "actors/enemies/Enemy.hpp"
 #include "engine/io/FileSystem.hpp"
 #include "engine/render/CanvasItem.hpp"
-#include "world/NetSync.hpp"
 #include "world/World.hpp"
+#include "world/net/NetSync.hpp"
 
 namespace zorvat {
 

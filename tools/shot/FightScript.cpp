@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "actors/Enemy.hpp"
-#include "actors/Pilot.hpp"
+#include "actors/enemies/Enemy.hpp"
+#include "actors/pilot/Pilot.hpp"
 #include "core/Palette.hpp"
 #include "world/World.hpp"
 

@@ -1,0 +1,238 @@
+#include "actors/pilot/MechLook.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "actors/pilot/MechPart.hpp"
+#include "core/Art.hpp"
+#include "data/cosmetics/Paint.hpp"
+#include "data/cosmetics/Parts.hpp"
+#include "engine/io/Image.hpp"
+#include "engine/render/Texture.hpp"
+
+namespace zorvat {
+
+namespace {
+
+// Sheets are tens of megabytes each: they are kept for the next mission, and dropped when
+// the player goes back to the hub (clear_cache).
+struct Caches {
+  std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures;
+  std::set<std::string, std::less<>> missing;
+  std::map<std::string, std::shared_ptr<const Image>, std::less<>> images;
+  std::map<std::string, std::shared_ptr<Texture>, std::less<>> cells;
+  const void* device = nullptr;
+};
+
+// Textures belong to one renderer: a new one finds the cache empty rather than drawing nothing.
+Caches& caches() {
+  static Caches c;
+  if (c.device != Texture::device()) {
+    c.textures.clear();
+    c.missing.clear();
+    c.cells.clear();
+    c.device = Texture::device();
+  }
+  return c;
+}
+
+std::string path_of(std::string_view file) { return Art::root() + "/hero/" + std::string(file) + ".png"; }
+
+// The cell at (column, row) of a sheet cut into 16 square columns.
+Image cut(const Image& sheet, int column, int row) {
+  const int c = sheet.width() / MechPart::COLUMNS;
+  if (c <= 0) return {};
+  const int x = column * c, y = row * c;
+  if (!sheet.contains(x, y) || !sheet.contains(x + c - 1, y + c - 1)) return {};
+  return Image::from_rgba(sheet.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(sheet.stride()) +
+                              static_cast<std::size_t>(x) * 4,
+                          c, c, sheet.stride());
+}
+
+}  // namespace
+
+const MechLook::Act* MechLook::act(std::string_view name) {
+  for (const Act& a : ACTS)
+    if (a.name == name) return &a;
+  return nullptr;
+}
+
+std::shared_ptr<Texture> MechLook::tex(std::string_view file) {
+  // Keyed by the whole path, so a miss under one art root is not served under another.
+  Caches& c = caches();
+  const std::string path = path_of(file);
+  if (c.missing.contains(path)) return nullptr;
+  if (auto it = c.textures.find(path); it != c.textures.end()) return it->second;
+  std::shared_ptr<Texture> t = Texture::load(path);
+  if (!t) {
+    c.missing.insert(path);
+    return nullptr;
+  }
+  t->set_linear_filter(true);
+  c.textures.emplace(path, t);
+  return t;
+}
+
+std::shared_ptr<const Image> MechLook::image(std::string_view file) {
+  Caches& c = caches();
+  const std::string path = path_of(file);
+  if (auto it = c.images.find(path); it != c.images.end()) return it->second;
+  std::shared_ptr<const Image> img;
+  if (std::optional<Image> loaded = Image::load(path); loaded && !loaded->empty())
+    img = std::make_shared<const Image>(std::move(*loaded));
+  c.images.emplace(path, img);
+  return img;
+}
+
+void MechLook::clear_cache() {
+  Caches& c = caches();
+  c.textures.clear();
+  c.missing.clear();
+  c.images.clear();
+  c.cells.clear();
+}
+
+void MechLook::warm(const std::vector<std::string>& parts) {
+  Caches& c = caches();
+  std::vector<std::string> paths;
+  for (const std::string& part : parts)
+    for (const bool second : {false, true}) {
+      const std::string path = path_of(sheet_name(part, second));
+      if (!c.textures.contains(path) && !c.missing.contains(path) &&
+          std::find(paths.begin(), paths.end(), path) == paths.end())
+        paths.push_back(path);
+    }
+  for (std::size_t from = 0; from < paths.size(); from += WARM_AT_ONCE) {
+    const auto first = paths.begin() + static_cast<std::ptrdiff_t>(from);
+    const std::vector<std::string> batch(first, first + static_cast<std::ptrdiff_t>(std::min(WARM_AT_ONCE, paths.size() - from)));
+    std::vector<std::optional<Image>> loaded = Image::load_all(batch);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      std::optional<Image>& img = loaded[i];
+      std::shared_ptr<Texture> t =
+          img ? Texture::from_pixels(img->data(), img->width(), img->height(), img->stride()) : nullptr;
+      img.reset();
+      if (!t) {
+        c.missing.insert(batch[i]);
+        continue;
+      }
+      t->set_linear_filter(true);
+      c.textures.emplace(batch[i], std::move(t));
+    }
+  }
+}
+
+std::string MechLook::sheet_name(std::string_view part, bool second) {
+  return "mech_" + std::string(part) + (second ? "2" : "") + "_sheet";
+}
+
+std::string MechLook::mask_name(std::string_view part, bool second) {
+  return "mech_" + std::string(part) + (second ? "2" : "") + "_mask";
+}
+
+std::unique_ptr<MechPart> MechLook::make(std::string_view part, float scale, bool painted, bool whole_armour) {
+  auto p = std::make_unique<MechPart>();
+  p->set_name(std::string(part));
+  p->part = std::string(part);
+  p->first_rows = first_rows(part);
+  p->texture = tex(sheet_name(part, false));
+  p->rows = p->texture ? p->first_rows : 0;
+  p->scale = {scale, scale};
+  p->painted = painted;
+  p->whole_armour = whole_armour;
+  p->paint.whole_armour = whole_armour;
+  if (painted && !whole_armour) p->mask = mask_name(part, false);
+  return p;
+}
+
+void MechLook::show_row(MechPart& p, int facing, int row) {
+  const bool second = row >= SECOND_FIRST_ROW;
+  if (second != p.second) {
+    if (std::shared_ptr<Texture> t = tex(sheet_name(p.part, second))) {
+      p.texture = std::move(t);
+      p.second = second;
+      p.rows = second ? SECOND_ROWS : p.first_rows;
+      if (p.painted && !p.whole_armour) p.mask = mask_name(p.part, second);
+    }
+  }
+  const int within = p.second ? row - SECOND_FIRST_ROW : row;
+  const int col = ((facing % MechPart::COLUMNS) + MechPart::COLUMNS) % MechPart::COLUMNS;
+  const int r = p.rows > 0 ? std::clamp(within, 0, p.rows - 1) : 0;
+  if (col != p.column || r != p.row) p.queue_redraw();
+  p.column = col;
+  p.row = r;
+}
+
+MaskRecolor::Paint MechLook::paint_of(std::string_view paint_id, std::string_view visor_id, float glow) {
+  MaskRecolor::Paint paint;
+  paint.armour = Paint::armour(paint_id);
+  paint.visor = Parts::visor_color(visor_id).with_alpha(visor_id == "vi_cyan" ? 0.0f : 1.0f);
+  paint.glow = Color{1.0f, 0.82f, 0.55f, std::clamp(glow, 0.0f, 1.0f)};
+  return paint;
+}
+
+void MechLook::set_look(const std::vector<MechPart*>& parts, std::string_view paint_id, std::string_view visor_id,
+                        float glow) {
+  // Painted cells are kept per glow step, so the overclock shimmer costs a few cells, not a sheet each frame.
+  const float stepped = std::round(std::clamp(glow, 0.0f, 1.0f) * GLOW_STEPS) / GLOW_STEPS;
+  const MaskRecolor::Paint paint = paint_of(paint_id, visor_id, stepped);
+  for (MechPart* p : parts) {
+    if (!p || !p->painted) continue;
+    const bool whole = p->paint.whole_armour;
+    if (p->paint.armour != paint.armour || p->paint.visor != paint.visor || p->glow != stepped) p->queue_redraw();
+    p->paint = paint;
+    p->paint.whole_armour = whole;
+    p->glow = stepped;
+  }
+}
+
+MechLayerList MechLook::layers_for(std::string_view melee_id, const FittedParts& parts,
+                                   std::optional<std::string_view> missile_id) {
+  MechLayerList out;
+  out.push_back("w_" + std::string(melee_id));
+  if (missile_id && !missile_id->empty()) out.push_back("m_" + std::string(*missile_id));
+  if (!parts.shoulders.empty() && parts.shoulders != "sh_standard") out.push_back("p_" + parts.shoulders);
+  const std::string antenna = parts.antenna.empty() ? "an_whip" : parts.antenna;
+  if (antenna != "an_none") out.push_back("p_" + antenna);
+  return out;
+}
+
+MechLook::Material MechLook::look_material(std::string_view mask_file, std::string_view paint_id,
+                                           std::string_view visor_id) {
+  return {std::string(mask_file), paint_of(paint_id, visor_id, 0.0f)};
+}
+
+std::shared_ptr<Texture> MechLook::painted_cell(const MechPart& p) {
+  const std::string stem = p.sheet_stem();
+  char key[256];
+  std::snprintf(key, sizeof key, "%s|%s|%d|%d|%08x|%08x|%.3f|%d", stem.c_str(), p.mask.c_str(), p.column, p.row,
+                p.paint.armour.to_rgba32(), p.paint.visor.to_rgba32(), static_cast<double>(p.glow),
+                p.paint.whole_armour ? 1 : 0);
+  Caches& c = caches();
+  if (auto it = c.cells.find(key); it != c.cells.end()) return it->second;
+  std::shared_ptr<Texture> out;
+  if (std::shared_ptr<const Image> sheet = image(stem)) {
+    const Image cell = cut(*sheet, p.column, p.row);
+    std::optional<Image> mask_cell;
+    if (!p.paint.whole_armour) {
+      if (std::shared_ptr<const Image> mask = image(p.mask)) mask_cell = cut(*mask, p.column, p.row);
+    }
+    MaskRecolor::Paint paint = p.paint;
+    paint.glow = paint.glow.with_alpha(p.glow);
+    const Image* m = mask_cell && !mask_cell->empty() ? &*mask_cell : nullptr;
+    // Without a readable mask only a whole-armour part can be painted.
+    if (!cell.empty() && (m || paint.whole_armour)) {
+      if (std::optional<Image> done = MaskRecolor::apply(cell, m, paint)) {
+        out = Texture::from_pixels(done->data(), done->width(), done->height());
+        if (out) out->set_linear_filter(true);
+      }
+    }
+  }
+  if (c.cells.size() >= CELL_CACHE) c.cells.clear();
+  c.cells.emplace(key, out);
+  return out;
+}
+
+}  // namespace zorvat
