@@ -4,6 +4,7 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 
 namespace zorvat {
@@ -28,6 +29,28 @@ constexpr std::uint32_t CODE_VERSION = 4;
 std::vector<std::pair<ENetHost*, EnetTransport*>>& lossy_hosts() {
   static std::vector<std::pair<ENetHost*, EnetTransport*>> hosts;
   return hosts;
+}
+
+// The last time any transport of this process listened, on the steady clock; -1 until one does.
+std::int64_t& last_listen_ms() {
+  static std::int64_t ms = -1;
+  return ms;
+}
+
+std::int64_t steady_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A frame that held the loop for seconds (a mission loading on a busy machine) is time this
+// side was not listening, not time the other side kept silent: ENet's clock, which is the
+// process's, skips all but STALL_MS of it, so neither end's time-out counts it.
+void skip_stall() {
+  std::int64_t& last = last_listen_ms();
+  const std::int64_t now = steady_ms();
+  if (last >= 0 && now - last > EnetTransport::STALL_MS)
+    enet_time_set(enet_time_get() - static_cast<std::uint32_t>(now - last - EnetTransport::STALL_MS));
+  last = now;
 }
 
 bool enet_ready() {
@@ -79,6 +102,7 @@ bool EnetTransport::create(const void* address, std::size_t peers) {
   }
   _host = enet_host_create(static_cast<const ENetAddress*>(address), peers, CHANNEL_COUNT, 0, 0);
   if (!_host) return false;
+  last_listen_ms() = steady_ms();  // the idle time before a new link is no stall of it
   if (_datagram_loss > 0.0) set_datagram_loss(_datagram_loss);
   // Bound what one peer can make us hold.
   _host->maximumPacketSize = MAX_RELIABLE_BYTES;
@@ -169,6 +193,7 @@ void EnetTransport::disconnect_peer(int peer) {
 std::vector<NetEvent> EnetTransport::poll() {
   std::vector<NetEvent> out = std::move(_queued);
   _queued.clear();
+  if (_host) skip_stall();
   cap_resends();
   ENetEvent ev;
   for (int n = 0; _host && n < MAX_EVENTS_PER_POLL; ++n) {

@@ -32,6 +32,9 @@ class EnetTransport : public Transport {
   // get through instead of waiting seconds between tries.
   static constexpr std::uint32_t DEFAULT_TIMEOUT_MS = 10000;
   static constexpr std::uint32_t RESEND_CAP_MS = 300;
+  // Longer than this between two polls of this process is a stall, of which the link's clock
+  // sees only this much.
+  static constexpr std::int64_t STALL_MS = 250;
 
   EnetTransport();
   ~EnetTransport() override;

@@ -256,6 +256,28 @@ TEST(EnetTransport, FullHostRefusesAFourthClient) {
   ASSERT_TRUE(pump(g.all(), [&] { return next.net.status() == EnetTransport::Status::CONNECTED; }));
 }
 
+TEST(EnetTransport, AStallOfThisProcessIsNoSilenceOfThePeer) {
+  // Both ends hold the loop longer than the time-out (a mission loading on each), with pings and
+  // a call unanswered: the link survives and the call arrives. An end that keeps listening
+  // still drops a peer that stays silent.
+  End host, client;
+  host.net.set_timeout_ms(600);
+  client.net.set_timeout_ms(600);
+  ASSERT_TRUE(host.net.host(0, 3, LOOPBACK));
+  ASSERT_TRUE(client.net.connect(LOOPBACK, host.net.local_port()));
+  ASSERT_TRUE(pump({&host, &client}, [&] {
+    return client.net.status() == EnetTransport::Status::CONNECTED && host.count(NetEventType::CONNECTED) == 1;
+  }));
+  ASSERT_EQ(client.net.send(Transport::HOST_ID, ChannelKind::RELIABLE, bytes_of(7)), SendResult::OK);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_TRUE(pump({&host, &client}, [&] { return !host.received(ChannelKind::RELIABLE).empty(); }));
+  pump({&host, &client}, [] { return false; }, 800);
+  EXPECT_EQ(host.count(NetEventType::DISCONNECTED), 0);
+  EXPECT_EQ(client.count(NetEventType::DISCONNECTED), 0);
+
+  EXPECT_TRUE(pump({&host}, [&] { return host.count(NetEventType::DISCONNECTED) == 1; }, 4000));
+}
+
 TEST(EnetTransport, ConnectingToNobodyFailsAfterTheTimeout) {
   // A bound socket that never answers stands in for a host that is not there.
   int hole = socket(AF_INET, SOCK_DGRAM, 0);
