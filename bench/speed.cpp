@@ -6,6 +6,9 @@
 //   hub memory         resident memory at the hub before and after the six campaign missions
 //                      (goal: within 10 MB, under 120 MB)
 //   idle pixels        pixels filled per frame on the idle title and hub, in screens (goal: <= 2)
+//   mission memory     resident memory at the first frame of the mission LAUNCH starts on a
+//                      fresh profile, and the time from LAUNCH to that frame drawn (goals:
+//                      under 200 MB, within 1 s)
 // BENCH_AUDIO names the SDL audio driver for the game runs ("dummy" by default; a name that
 // does not exist gives the silent device, which keeps music out of the memory figures).
 #include <benchmark/benchmark.h>
@@ -19,9 +22,13 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 #include <malloc.h>
 #include <unistd.h>
 
+#include "actors/pilot/MechLook.hpp"
+#include "actors/pilot/MechPart.hpp"
+#include "actors/pilot/Pilot.hpp"
 #include "core/Art.hpp"
 #include "core/Game.hpp"
 #include "core/Main.hpp"
@@ -35,6 +42,7 @@
 #include "engine/render/Camera2D.hpp"
 #include "engine/render/MainLoop.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/ui/Gui.hpp"
 #include "engine/web/NullWebBridge.hpp"
 #include "ui/ScreenSet.hpp"
@@ -175,6 +183,44 @@ void BM_HubMemory(benchmark::State& state) {
   }
 }
 
+void BM_MissionMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    MechLook::clear_cache();  // the sheets as a first mission of the run finds them
+    GameRun run;
+    run.main->show_hangar();
+    run.frames(120, true);
+    const double hub = rss_mb();
+    // LAUNCH on a fresh profile starts the first campaign mission.
+    const std::string id = run.game->data.get_text("mission", "earth_01");
+    const auto t0 = std::chrono::steady_clock::now();
+    run.main->start_mission(id);
+    run.frames(1, true);
+    const double launch = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double first = rss_mb();
+    std::printf("mission memory: %.1f MB at the first frame, launch %.0f ms (%s; hub %.1f MB; heap in use %.1f MB)\n",
+                first, launch, id.c_str(), hub, heap_mb());
+    const MechLook::Held held = MechLook::held();
+    constexpr double MB = 1024.0 * 1024.0;
+    std::printf("  held then: %zu mech sheets and masks in %.1f MB, cut to their cells; %zu cell textures in %.1f MB; "
+                "%.1f MB of textures in all; music %.1f MB\n",
+                held.sheets, static_cast<double>(held.sheet_bytes) / MB, held.cells,
+                static_cast<double>(held.cell_bytes) / MB, static_cast<double>(Texture::device_bytes()) / MB,
+                static_cast<double>(run.game->sound().audio().device().music_bytes()) / MB);
+    // The share of the launch that reading the mech's sheets takes, read again alone.
+    std::vector<std::string> parts = {"legs", "torso"};
+    for (const Handle<EnemyTarget>& h : run.game->pilots)
+      if (auto* p = dynamic_cast<Pilot*>(h.get()))
+        for (MechPart* layer : p->layer_parts()) parts.push_back(layer->part);
+    MechLook::clear_cache();
+    const auto r0 = std::chrono::steady_clock::now();
+    MechLook::warm(parts);
+    std::printf("  reading the sheets of %zu parts alone: %.0f ms\n", parts.size(),
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - r0).count());
+    state.counters["first_frame_mb"] = first;
+    state.counters["launch_ms"] = launch;
+  }
+}
+
 void BM_IdlePixels(benchmark::State& state) {
   for (auto _ : state) {
     GameRun run;
@@ -199,6 +245,7 @@ void BM_IdlePixels(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_MissionMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_HeadlessMission)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HubMemory)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -35,6 +35,7 @@ endfunction()
 zorvat_web_library(zorvat::sdl SDL2)
 # Archive order matters to the wasm linker: each library before the ones it uses.
 zorvat_web_library(zorvat::sdl_image SDL2_image webp webpdemux jpeg png16 zorvat::sdl ZLIB::ZLIB)
+zorvat_web_library(zorvat::png png16 ZLIB::ZLIB)
 zorvat_web_library(zorvat::sdl_ttf SDL2_ttf freetype png16 brotlidec zorvat::sdl ZLIB::ZLIB)
 zorvat_web_library(zorvat::sdl_mixer SDL2_mixer zorvat::sdl)
 # No wasm libmpg123 in the cache: the page decodes each music track whole.

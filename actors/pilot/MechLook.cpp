@@ -10,6 +10,9 @@
 #include "core/Art.hpp"
 #include "data/cosmetics/Paint.hpp"
 #include "data/cosmetics/Parts.hpp"
+#include "engine/core/LruCache.hpp"
+#include "engine/io/CellSheet.hpp"
+#include "engine/io/FileSystem.hpp"
 #include "engine/io/Image.hpp"
 #include "engine/render/Texture.hpp"
 
@@ -17,13 +20,14 @@ namespace zorvat {
 
 namespace {
 
-// Sheets are tens of megabytes each: they are kept for the next mission, and dropped when
-// the player goes back to the hub (clear_cache).
+// Sheets are kept cell by cell for the next mission, and dropped when the player goes back to
+// the hub (clear_cache). Cells become textures as they are shown, a bounded number at a time.
 struct Caches {
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures;
   std::set<std::string, std::less<>> missing;
   std::map<std::string, std::shared_ptr<const Image>, std::less<>> images;
-  std::map<std::string, std::shared_ptr<Texture>, std::less<>> cells;
+  std::map<std::string, std::shared_ptr<const CellSheet>, std::less<>> sheets;
+  LruCache<std::string, std::shared_ptr<Texture>> cells{MechLook::CELL_CACHE};
   const void* device = nullptr;
 };
 
@@ -41,15 +45,10 @@ Caches& caches() {
 
 std::string path_of(std::string_view file) { return Art::root() + "/hero/" + std::string(file) + ".png"; }
 
-// The cell at (column, row) of a sheet cut into 16 square columns.
-Image cut(const Image& sheet, int column, int row) {
-  const int c = sheet.width() / MechPart::COLUMNS;
-  if (c <= 0) return {};
-  const int x = column * c, y = row * c;
-  if (!sheet.contains(x, y) || !sheet.contains(x + c - 1, y + c - 1)) return {};
-  return Image::from_rgba(sheet.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(sheet.stride()) +
-                              static_cast<std::size_t>(x) * 4,
-                          c, c, sheet.stride());
+std::shared_ptr<Texture> texture_of(const Image& cell) {
+  std::shared_ptr<Texture> t = Texture::from_pixels(cell.data(), cell.width(), cell.height());
+  if (t) t->set_linear_filter(true);
+  return t;
 }
 
 }  // namespace
@@ -87,40 +86,65 @@ std::shared_ptr<const Image> MechLook::image(std::string_view file) {
   return img;
 }
 
+std::shared_ptr<const CellSheet> MechLook::sheet(std::string_view file) {
+  Caches& c = caches();
+  const std::string path = path_of(file);
+  if (auto it = c.sheets.find(path); it != c.sheets.end()) return it->second;
+  std::shared_ptr<const CellSheet> out;
+  if (std::optional<CellSheet> loaded = CellSheet::load(path, MechPart::COLUMNS); loaded && !loaded->empty())
+    out = std::make_shared<const CellSheet>(std::move(*loaded));
+  c.sheets.emplace(path, out);
+  return out;
+}
+
 void MechLook::clear_cache() {
   Caches& c = caches();
   c.textures.clear();
   c.missing.clear();
   c.images.clear();
+  c.sheets.clear();
   c.cells.clear();
+}
+
+MechLook::Held MechLook::held() {
+  Caches& c = caches();
+  Held h;
+  for (const auto& [path, s] : c.sheets) {
+    if (!s) continue;
+    ++h.sheets;
+    h.sheet_bytes += s->bytes();
+  }
+  c.cells.each([&](const std::string&, const std::shared_ptr<Texture>& t) {
+    if (!t) return;
+    ++h.cells;
+    h.cell_bytes += static_cast<std::size_t>(t->width()) * static_cast<std::size_t>(t->height()) * 4;
+  });
+  return h;
 }
 
 void MechLook::warm(const std::vector<std::string>& parts) {
   Caches& c = caches();
   std::vector<std::string> paths;
   for (const std::string& part : parts)
-    for (const bool second : {false, true}) {
-      const std::string path = path_of(sheet_name(part, second));
-      if (!c.textures.contains(path) && !c.missing.contains(path) &&
-          std::find(paths.begin(), paths.end(), path) == paths.end())
-        paths.push_back(path);
-    }
-  for (std::size_t from = 0; from < paths.size(); from += WARM_AT_ONCE) {
-    const auto first = paths.begin() + static_cast<std::ptrdiff_t>(from);
-    const std::vector<std::string> batch(first, first + static_cast<std::ptrdiff_t>(std::min(WARM_AT_ONCE, paths.size() - from)));
-    std::vector<std::optional<Image>> loaded = Image::load_all(batch);
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-      std::optional<Image>& img = loaded[i];
-      std::shared_ptr<Texture> t =
-          img ? Texture::from_pixels(img->data(), img->width(), img->height(), img->stride()) : nullptr;
-      img.reset();
-      if (!t) {
-        c.missing.insert(batch[i]);
-        continue;
+    for (const bool second : {false, true})
+      for (const std::string& file : {sheet_name(part, second), mask_name(part, second)}) {
+        std::string path = path_of(file);
+        if (!c.sheets.contains(path) && std::find(paths.begin(), paths.end(), path) == paths.end())
+          paths.push_back(std::move(path));
       }
-      t->set_linear_filter(true);
-      c.textures.emplace(batch[i], std::move(t));
-    }
+  // Only the parts' files that exist: the others are kept as misses without being opened.
+  std::vector<std::string> found;
+  for (std::string& path : paths) {
+    if (FileSystem::is_file(path))
+      found.push_back(std::move(path));
+    else
+      c.sheets.emplace(std::move(path), nullptr);
+  }
+  std::vector<std::optional<CellSheet>> loaded = CellSheet::load_all(found, MechPart::COLUMNS);
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    std::shared_ptr<const CellSheet> s;
+    if (loaded[i] && !loaded[i]->empty()) s = std::make_shared<const CellSheet>(std::move(*loaded[i]));
+    c.sheets.emplace(found[i], std::move(s));
   }
 }
 
@@ -137,8 +161,8 @@ std::unique_ptr<MechPart> MechLook::make(std::string_view part, float scale, boo
   p->set_name(std::string(part));
   p->part = std::string(part);
   p->first_rows = first_rows(part);
-  p->texture = tex(sheet_name(part, false));
-  p->rows = p->texture ? p->first_rows : 0;
+  p->sheet = sheet(sheet_name(part, false));
+  p->rows = p->sheet ? p->first_rows : 0;
   p->scale = {scale, scale};
   p->painted = painted;
   p->whole_armour = whole_armour;
@@ -150,8 +174,8 @@ std::unique_ptr<MechPart> MechLook::make(std::string_view part, float scale, boo
 void MechLook::show_row(MechPart& p, int facing, int row) {
   const bool second = row >= SECOND_FIRST_ROW;
   if (second != p.second) {
-    if (std::shared_ptr<Texture> t = tex(sheet_name(p.part, second))) {
-      p.texture = std::move(t);
+    if (std::shared_ptr<const CellSheet> s = sheet(sheet_name(p.part, second))) {
+      p.sheet = std::move(s);
       p.second = second;
       p.rows = second ? SECOND_ROWS : p.first_rows;
       if (p.painted && !p.whole_armour) p.mask = mask_name(p.part, second);
@@ -211,28 +235,33 @@ std::shared_ptr<Texture> MechLook::painted_cell(const MechPart& p) {
                 p.paint.armour.to_rgba32(), p.paint.visor.to_rgba32(), static_cast<double>(p.glow),
                 p.paint.whole_armour ? 1 : 0);
   Caches& c = caches();
-  if (auto it = c.cells.find(key); it != c.cells.end()) return it->second;
+  if (std::shared_ptr<Texture>* kept = c.cells.find(key)) return *kept;
   std::shared_ptr<Texture> out;
-  if (std::shared_ptr<const Image> sheet = image(stem)) {
-    const Image cell = cut(*sheet, p.column, p.row);
+  if (p.sheet) {
+    const Image cell = p.sheet->cell(p.column, p.row);
     std::optional<Image> mask_cell;
     if (!p.paint.whole_armour) {
-      if (std::shared_ptr<const Image> mask = image(p.mask)) mask_cell = cut(*mask, p.column, p.row);
+      if (std::shared_ptr<const CellSheet> mask = sheet(p.mask)) mask_cell = mask->cell(p.column, p.row);
     }
     MaskRecolor::Paint paint = p.paint;
     paint.glow = paint.glow.with_alpha(p.glow);
     const Image* m = mask_cell && !mask_cell->empty() ? &*mask_cell : nullptr;
     // Without a readable mask only a whole-armour part can be painted.
     if (!cell.empty() && (m || paint.whole_armour)) {
-      if (std::optional<Image> done = MaskRecolor::apply(cell, m, paint)) {
-        out = Texture::from_pixels(done->data(), done->width(), done->height());
-        if (out) out->set_linear_filter(true);
-      }
+      if (std::optional<Image> done = MaskRecolor::apply(cell, m, paint)) out = texture_of(*done);
     }
   }
-  if (c.cells.size() >= CELL_CACHE) c.cells.clear();
-  c.cells.emplace(key, out);
-  return out;
+  return c.cells.put(key, out);
+}
+
+std::shared_ptr<Texture> MechLook::plain_cell(const MechPart& p) {
+  if (!p.sheet) return nullptr;
+  char key[256];
+  std::snprintf(key, sizeof key, "%s|%d|%d", p.sheet_stem().c_str(), p.column, p.row);
+  Caches& c = caches();
+  if (std::shared_ptr<Texture>* kept = c.cells.find(key)) return *kept;
+  const Image cell = p.sheet->cell(p.column, p.row);
+  return c.cells.put(key, cell.empty() ? nullptr : texture_of(cell));
 }
 
 }  // namespace zorvat

@@ -11,6 +11,7 @@
 
 namespace zorvat {
 
+class CellSheet;
 class Image;
 class MechPart;
 class Texture;
@@ -34,7 +35,8 @@ class MechLook {
   static constexpr float LIFT = -12.0f;
   // Glow steps the painted cells are kept for.
   static constexpr float GLOW_STEPS = 8.0f;
-  static constexpr std::size_t CELL_CACHE = 384;
+  // Cell textures kept, plain and painted: a few facings and poses of four mechs.
+  static constexpr std::size_t CELL_CACHE = 192;
 
   struct Act {
     std::string_view name;
@@ -53,15 +55,26 @@ class MechLook {
   static const Act* act(std::string_view name);
 
   // The picture of a file stem under the hero folder, cached, misses too; null when missing.
+  // For the showcase pictures; a mech's sheets are read through sheet().
   static std::shared_ptr<Texture> tex(std::string_view file);
   // The same picture in memory, for the paint program; null when missing.
   static std::shared_ptr<const Image> image(std::string_view file);
-  // Drops every picture the cache keeps; parts that hold one keep theirs.
+  // A sheet or mask of 16 columns under the hero folder, kept cell by cell, cached, misses
+  // too; null when missing.
+  static std::shared_ptr<const CellSheet> sheet(std::string_view file);
+  // Drops every picture the cache keeps; parts that hold a sheet keep theirs.
   static void clear_cache();
-  // Reads now both sheets of every part, big pictures, a few side by side, so that none is
-  // read in the middle of a fight. Painted parts read their copies in memory when first painted.
-  static constexpr std::size_t WARM_AT_ONCE = 4;  // bounds the pictures held twice while read
+  // Reads now both sheets of every part and the masks of both, side by side, so that none is
+  // read in the middle of a fight.
   static void warm(const std::vector<std::string>& parts);
+  // What the cache holds now, for the memory figures.
+  struct Held {
+    std::size_t sheets = 0;
+    std::size_t sheet_bytes = 0;
+    std::size_t cells = 0;
+    std::size_t cell_bytes = 0;
+  };
+  static Held held();
 
   static std::string sheet_name(std::string_view part, bool second);
   static std::string mask_name(std::string_view part, bool second);
@@ -88,6 +101,8 @@ class MechLook {
 
   // The part's cell on show through its paint program; null when the sheet cannot be read.
   static std::shared_ptr<Texture> painted_cell(const MechPart& part);
+  // The part's cell on show as the sheet has it; null without a sheet.
+  static std::shared_ptr<Texture> plain_cell(const MechPart& part);
 };
 
 }  // namespace zorvat

@@ -1,14 +1,15 @@
 #include "actors/pilot/MechPart.hpp"
 
 #include "actors/pilot/MechLook.hpp"
+#include "engine/io/CellSheet.hpp"
 #include "engine/render/Canvas.hpp"
 #include "engine/render/Texture.hpp"
 
 namespace zorvat {
 
 float MechPart::cell() const {
-  if (!texture || rows <= 0) return 0.0f;
-  return static_cast<float>(texture->width()) / COLUMNS;
+  if (!sheet || rows <= 0) return 0.0f;
+  return static_cast<float>(sheet->cell_size());
 }
 
 bool MechPart::paint_shows() const {
@@ -18,16 +19,12 @@ bool MechPart::paint_shows() const {
 std::string MechPart::sheet_stem() const { return MechLook::sheet_name(part, second); }
 
 void MechPart::draw(Canvas& canvas) {
+  _drawn.reset();
   const float c = cell();
   if (c <= 0.0f) return;
-  const Rect2 at{-c * 0.5f, -c * 0.5f, c, c};
-  if (paint_shows()) {
-    if (std::shared_ptr<Texture> t = MechLook::painted_cell(*this)) {
-      canvas.draw_texture_rect_region(*t, at, {});
-      return;
-    }
-  }
-  canvas.draw_texture_rect_region(*texture, at, {static_cast<float>(column) * c, static_cast<float>(row) * c, c, c});
+  if (paint_shows()) _drawn = MechLook::painted_cell(*this);
+  if (!_drawn) _drawn = MechLook::plain_cell(*this);
+  if (_drawn) canvas.draw_texture_rect_region(*_drawn, {-c * 0.5f, -c * 0.5f, c, c}, {});
 }
 
 }  // namespace zorvat

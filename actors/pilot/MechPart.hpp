@@ -7,6 +7,7 @@
 
 namespace zorvat {
 
+class CellSheet;
 class Texture;
 
 // One layer of the mech: a 16-facing sheet (the first or the second of its part) showing one
@@ -23,7 +24,7 @@ class MechPart : public CanvasItem {
   int rows = 0;            // rows of the sheet on show; 0 draws nothing
   int column = 0;
   int row = 0;             // within the sheet on show
-  std::shared_ptr<Texture> texture;
+  std::shared_ptr<const CellSheet> sheet;
   // The paint program, when this part has one.
   bool painted = false;
   bool whole_armour = false;
@@ -31,7 +32,7 @@ class MechPart : public CanvasItem {
   MaskRecolor::Paint paint;
   float glow = 0.0f;
 
-  // The cell's size in texture pixels; zero without a picture or rows.
+  // The cell's size in sheet pixels; zero without a picture or rows.
   float cell() const;
   // Whether the paint program changes anything: a plain sheet otherwise.
   bool paint_shows() const;
@@ -39,6 +40,11 @@ class MechPart : public CanvasItem {
 
  protected:
   void draw(Canvas& canvas) override;
+
+ private:
+  // The cell texture the recording draws: it lives as long as the recording, whatever the
+  // cache keeps.
+  std::shared_ptr<Texture> _drawn;
 };
 
 }  // namespace zorvat

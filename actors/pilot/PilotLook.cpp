@@ -100,7 +100,7 @@ void Pilot::build_look() {
   _torso = add_child(std::move(torso));
   for (const std::string& name : names) {
     // A layer without its picture is left out rather than drawn as a placeholder.
-    if (!MechLook::tex(MechLook::sheet_name(name, false))) continue;
+    if (!MechLook::sheet(MechLook::sheet_name(name, false))) continue;
     const bool plates = name.starts_with("p_sh");
     auto layer = MechLook::make(name, MechLook::SCALE, plates, plates);
     layer->position = {0.0f, MechLook::LIFT};

@@ -53,6 +53,13 @@ SDL_Renderer* Texture::device() { return g_device; }
 
 std::uint64_t Texture::changes() { return g_changes; }
 
+std::size_t Texture::device_bytes() {
+  std::size_t bytes = 0;
+  for (const Texture* t : live())
+    if (t->_texture) bytes += static_cast<std::size_t>(t->_width) * static_cast<std::size_t>(t->_height) * 4;
+  return bytes;
+}
+
 std::shared_ptr<Texture> Texture::from_pixels(const std::uint8_t* rgba, int width, int height, int stride) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
   std::shared_ptr<Texture> t(new Texture(width, height));

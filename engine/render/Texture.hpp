@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,6 +45,8 @@ class Texture {
 
   // Counts every change of a texture's pixels or filtering, so a frame can tell it is stale.
   static std::uint64_t changes();
+  // Pixel bytes of every texture now on the device, for the memory figures.
+  static std::size_t device_bytes();
 
   // How device textures hold their pixels. Pixels always come in as RGBA; for ARGB they are
   // converted on the way (the software renderer copies ARGB onto ARGB fastest).

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,11 +10,15 @@
 #include "actors/pilot/MechLook.hpp"
 #include "actors/pilot/MechPart.hpp"
 #include "actors/pilot/Pilot.hpp"
+#include "core/Art.hpp"
 #include "core/GameInput.hpp"
+#include "core/Sprite.hpp"
 #include "data/cosmetics/Paint.hpp"
 #include "engine/core/SceneTree.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputStepper.hpp"
+#include "engine/io/CellSheet.hpp"
+#include "engine/io/Image.hpp"
 #include "engine/render/Canvas.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Texture.hpp"
@@ -136,12 +142,15 @@ TEST_F(Look, TheSecondSheetsComeWithTheMechNotWithItsFirstOverclock) {
   Pilot* p = add_pilot();
   tree.step_fixed(1);
   ASSERT_NE(p->torso_part(), nullptr);
-  ASSERT_TRUE(p->torso_part()->texture) << "the sheets must be found for this to say anything";
-  const std::uint64_t loads = Texture::changes();
+  ASSERT_TRUE(p->torso_part()->sheet) << "the sheets must be found for this to say anything";
+  const std::size_t read = MechLook::held().sheets;
   p->play_act("overclock");
   p->pose(0.0f);
   ASSERT_TRUE(p->torso_part()->second);
-  EXPECT_EQ(Texture::changes(), loads) << "a big sheet loaded mid-fight stalls the frame";
+  p->torso_part()->update_canvas();
+  p->legs_part()->update_canvas();
+  EXPECT_FALSE(p->torso_part()->canvas().empty());
+  EXPECT_EQ(MechLook::held().sheets, read) << "a big sheet read mid-fight stalls the frame";
 }
 
 TEST_F(Look, WalkingAdvancesALegFrameEvery14PxButATeleportDoesNot) {
@@ -228,7 +237,7 @@ TEST_F(Look, PaintGoldForARankTenFactoryGunAndTintsForCloakAndDown) {
 
 TEST_F(Look, APaintedCellRecoloursTheArmourAndAPlainOneKeepsTheSheet) {
   auto plain = MechLook::make("torso", 1.0f, true);
-  ASSERT_TRUE(plain->texture) << "the torso sheet is generated with the assets";
+  ASSERT_TRUE(plain->sheet) << "the torso sheet is generated with the assets";
   MechLook::show_row(*plain, 3, 0);
   MechLook::set_look({plain.get()}, "factory", "vi_cyan", 0.0f);
   EXPECT_FALSE(plain->paint_shows());
@@ -236,15 +245,16 @@ TEST_F(Look, APaintedCellRecoloursTheArmourAndAPlainOneKeepsTheSheet) {
   ASSERT_TRUE(plain->paint_shows());
   std::shared_ptr<Texture> cell = MechLook::painted_cell(*plain);
   ASSERT_NE(cell, nullptr);
-  EXPECT_EQ(cell->width(), plain->texture->width() / 16);
+  EXPECT_EQ(cell->width(), plain->sheet->cell_size());
+  EXPECT_EQ(cell->width(), 192);
   EXPECT_EQ(MechLook::painted_cell(*plain), cell) << "kept, not recoloured again";
 }
 
 TEST_F(Look, ClearingTheCacheLeavesPartsTheirSheetsAndFreesTheRest) {
   auto part = MechLook::make("torso", 1.0f, true);
-  ASSERT_TRUE(part->texture);
-  std::weak_ptr<Texture> sheet = part->texture;
-  EXPECT_EQ(MechLook::tex(MechLook::sheet_name("torso", false)), part->texture) << "shared while held";
+  ASSERT_TRUE(part->sheet);
+  std::weak_ptr<const CellSheet> sheet = part->sheet;
+  EXPECT_EQ(MechLook::sheet(MechLook::sheet_name("torso", false)), part->sheet) << "shared while held";
   MechLook::show_row(*part, 3, 0);
   MechLook::set_look({part.get()}, "crimson", "vi_cyan", 0.0f);
   std::weak_ptr<Texture> cell = MechLook::painted_cell(*part);
@@ -252,19 +262,108 @@ TEST_F(Look, ClearingTheCacheLeavesPartsTheirSheetsAndFreesTheRest) {
   MechLook::clear_cache();
   EXPECT_TRUE(cell.expired());
   EXPECT_FALSE(sheet.expired()) << "a part keeps drawing its sheet";
+  std::shared_ptr<const CellSheet> again = MechLook::sheet(MechLook::sheet_name("torso", false));
+  ASSERT_TRUE(again) << "a released sheet is read again when it is wanted";
+  EXPECT_NE(again, part->sheet);
+  EXPECT_EQ(again->rows(), part->sheet->rows());
   part.reset();
   EXPECT_TRUE(sheet.expired()) << "nothing else holds a cleared sheet";
+}
+
+// The cells as the sheets have them: what was cut off each is empty air, and nothing else.
+TEST_F(Look, ACellCutFromTheKeptSheetIsTheSheetsOwnCell) {
+  struct Case {
+    const char* file;
+    int column;
+    int row;
+  };
+  const std::vector<Case> cases = {{"mech_torso_sheet", 0, 0},   {"mech_torso_sheet", 5, 21}, {"mech_torso_mask", 11, 8},
+                                   {"mech_legs2_sheet", 15, 12}, {"mech_p_an_whip_sheet", 7, 3}};
+  for (const Case& c : cases) {
+    std::shared_ptr<const CellSheet> kept = MechLook::sheet(c.file);
+    ASSERT_TRUE(kept) << c.file;
+    std::optional<Image> whole = Image::load(Art::root() + "/hero/" + c.file + ".png");
+    ASSERT_TRUE(whole) << c.file;
+    const int n = kept->cell_size();
+    ASSERT_EQ(n * MechPart::COLUMNS, whole->width()) << c.file;
+    const Image cell = kept->cell(c.column, c.row);
+    ASSERT_EQ(cell.width(), n);
+    int differ = 0, filled = 0;
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const std::uint32_t want = whole->get_rgba32(c.column * n + x, c.row * n + y);
+        differ += cell.get_rgba32(x, y) != want;
+        filled += want != 0;
+      }
+    EXPECT_EQ(differ, 0) << c.file << " " << c.column << "," << c.row;
+    EXPECT_GT(filled, 0) << c.file << ": a cell with nothing in it shows nothing of the cutting";
+  }
+}
+
+// The same mech cell drawn from its own texture and as a frame of the whole sheet, side by
+// side on the software renderer: not one pixel apart.
+TEST_F(Look, APlainCellDrawsWhereAndAsTheWholeSheetsFrameDid) {
+  auto renderer = Renderer::create_offscreen(200, 200);
+  if (!renderer) GTEST_SKIP() << "no software renderer";
+  std::shared_ptr<Texture> whole = Texture::load(Art::root() + "/hero/mech_torso_sheet.png");
+  ASSERT_TRUE(whole);
+  whole->set_linear_filter(true);
+  for (const auto& [facing, row] : std::vector<std::pair<int, int>>{{0, 0}, {5, 3}, {15, 21}}) {
+    SceneTree ours, theirs;
+    MechPart* part = ours.root()->add_child(MechLook::make("torso", MechLook::SCALE, false));
+    MechLook::show_row(*part, facing, row);
+    part->position = {101.3f, 97.6f};
+    auto* frame = theirs.root()->make_child<Sprite>(whole, MechPart::COLUMNS, MechLook::FIRST_ROWS);
+    frame->set_frame(row * MechPart::COLUMNS + facing);
+    frame->scale = part->scale;
+    frame->position = part->position;
+    renderer->render(ours);
+    const std::vector<std::uint8_t> got = renderer->read_pixels();
+    renderer->render(theirs);
+    const std::vector<std::uint8_t> want = renderer->read_pixels();
+    ASSERT_EQ(got.size(), want.size());
+    int differ = 0, drawn = 0;
+    for (std::size_t i = 0; i < got.size(); i += 4) {
+      differ += std::memcmp(&got[i], &want[i], 4) != 0;
+      drawn += std::memcmp(&want[i], &want[0], 4) != 0;
+    }
+    EXPECT_EQ(differ, 0) << facing << "," << row;
+    EXPECT_GT(drawn, 100) << facing << "," << row << ": the frame must show something to compare";
+  }
+}
+
+TEST_F(Look, TheCellTexturesKeepTheirBoundAndACellOnShowOutlivesIt) {
+  MechLook::clear_cache();
+  auto shown = MechLook::make("torso", 1.0f, false);
+  MechLook::show_row(*shown, 2, 1);
+  shown->update_canvas();
+  std::weak_ptr<Texture> drawn = MechLook::plain_cell(*shown);
+  ASSERT_FALSE(drawn.expired());
+  auto other = MechLook::make("torso", 1.0f, false);
+  for (int row = 0; row < MechLook::FIRST_ROWS; ++row)
+    for (int facing = 0; facing < MechPart::COLUMNS; ++facing) {
+      MechLook::show_row(*other, facing, row);
+      ASSERT_TRUE(MechLook::plain_cell(*other));
+      ASSERT_LE(MechLook::held().cells, MechLook::CELL_CACHE);
+    }
+  EXPECT_EQ(MechLook::held().cells, MechLook::CELL_CACHE);
+  EXPECT_FALSE(drawn.expired()) << "the cache let go of it, but the part still draws it";
+  MechLook::show_row(*shown, 3, 1);
+  shown->update_canvas();
+  EXPECT_TRUE(drawn.expired()) << "a cell nobody shows and the cache dropped is freed";
+  EXPECT_NE(MechLook::plain_cell(*other), nullptr);
 }
 
 TEST_F(Look, ANewRendererGetsFreshSheetsNotOnesItCannotDraw) {
   auto first = Renderer::create_offscreen(64, 64);
   if (!first) GTEST_SKIP() << "no software renderer";
   auto part = MechLook::make("legs", 1.0f, true);
-  ASSERT_TRUE(part->texture && part->texture->sdl());
+  std::shared_ptr<Texture> cell = MechLook::plain_cell(*part);
+  ASSERT_TRUE(cell && cell->sdl());
   auto second = Renderer::create_offscreen(64, 64);
   ASSERT_TRUE(second);
-  EXPECT_EQ(part->texture->sdl(), nullptr) << "the old renderer's texture is gone with it";
-  std::shared_ptr<Texture> again = MechLook::tex(MechLook::sheet_name("legs", false));
+  EXPECT_EQ(cell->sdl(), nullptr) << "the old renderer's texture is gone with it";
+  std::shared_ptr<Texture> again = MechLook::plain_cell(*part);
   ASSERT_TRUE(again);
   EXPECT_NE(again->sdl(), nullptr);
 }

@@ -4,7 +4,7 @@
 
 #include "actors/pilot/MechPart.hpp"
 #include "actors/pilot/Pilot.hpp"
-#include "engine/render/Texture.hpp"
+#include "engine/io/CellSheet.hpp"
 #include "tests/ui/MissionUiFixture.hpp"
 #include "ui/hub/Hangar.hpp"
 
@@ -18,8 +18,8 @@ using ScreenSetTest = MissionUiTest;
 TEST_F(ScreenSetTest, BackAtTheHubTheMissionsMechSheetsAreGone) {
   ASSERT_TRUE(start("earth_01"));
   Pilot* p = world()->local_pilot();
-  ASSERT_TRUE(p && p->torso_part() && p->torso_part()->texture);
-  std::weak_ptr<Texture> sheet = p->torso_part()->texture;
+  ASSERT_TRUE(p && p->torso_part() && p->torso_part()->sheet);
+  std::weak_ptr<const CellSheet> sheet = p->torso_part()->sheet;
   main->show_hangar();
   run(2.0);
   ASSERT_TRUE(dynamic_cast<Hangar*>(main->current()));

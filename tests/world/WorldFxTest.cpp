@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera2D.hpp"
+#include "engine/render/Texture.hpp"
 #include "tests/world/FxFixture.hpp"
 #include "world/fx/Ambient.hpp"
 #include "world/fx/Burst.hpp"
@@ -302,7 +303,7 @@ TEST_F(Fx, FloatTextRisesAndFadesAfterHalfASecond) {
 TEST_F(Fx, AGhostKeepsTheFrameItWasMadeWithAndIsNeverPainted) {
   World* w = start();
   auto legs = MechLook::make("legs", 0.95f, true);
-  ASSERT_TRUE(legs->texture);
+  ASSERT_TRUE(legs->sheet);
   MechLook::show_row(*legs, 5, 3);
   MechLook::set_look({legs.get()}, "crimson", "vi_red", 0.0f);
   const MechPart* part = legs.get();
@@ -311,10 +312,13 @@ TEST_F(Fx, AGhostKeepsTheFrameItWasMadeWithAndIsNeverPainted) {
   ASSERT_EQ(g->get_child_count(), 1);
   auto* copy = dynamic_cast<Sprite*>(g->get_child(0));
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->frame(), 3 * 16 + 5);
-  EXPECT_EQ(copy->texture(), legs->texture) << "the plain sheet, not a painted cell";
+  const std::shared_ptr<Texture> made = MechLook::plain_cell(*legs);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(copy->texture(), made) << "the plain cell, not a painted one";
+  EXPECT_NE(copy->texture(), MechLook::painted_cell(*legs));
   MechLook::show_row(*legs, 9, 6);
-  EXPECT_EQ(copy->frame(), 3 * 16 + 5);
+  EXPECT_EQ(copy->texture(), made);
+  EXPECT_NE(MechLook::plain_cell(*legs), made);
   EXPECT_FLOAT_EQ(g->alpha(), 0.55f);
   frames(6);
   EXPECT_NEAR(g->alpha(), 0.55f * (1.0f - 0.1f / 0.22f), 0.01f);

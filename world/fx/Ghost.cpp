@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "actors/pilot/MechLook.hpp"
 #include "actors/pilot/MechPart.hpp"
 #include "core/Sprite.hpp"
 
@@ -9,10 +10,11 @@ namespace zorvat {
 
 void Ghost::setup(const std::vector<const MechPart*>& parts, Color tint) {
   for (const MechPart* p : parts) {
-    if (!p || !p->texture || p->rows <= 0 || !p->visible) continue;
-    // The plain sheet: an after-image shows the shape, never the paint.
-    auto copy = std::make_unique<Sprite>(p->texture, MechPart::COLUMNS, p->rows);
-    copy->set_frame(p->row * MechPart::COLUMNS + p->column);
+    if (!p || p->rows <= 0 || !p->visible) continue;
+    // The plain cell: an after-image shows the shape, never the paint.
+    std::shared_ptr<Texture> cell = MechLook::plain_cell(*p);
+    if (!cell) continue;
+    auto copy = std::make_unique<Sprite>(std::move(cell));
     copy->scale = p->scale;
     copy->position = p->position;
     copy->blend = BlendMode::ADD;
