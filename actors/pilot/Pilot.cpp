@@ -295,7 +295,8 @@ void Pilot::_follow_remote(float dt) {
   // grid, as the mech itself did. A report inside a wall came by no path: it is only slid at.
   if (!world->has_los(position, net_pos) && !world->is_wall(world->cell_of(net_pos))) {
     _net_path_t -= dt;
-    if (_net_path_t <= 0.0f || _net_path.empty()) {
+    // Searched again only on the timer, found or not: an unreachable report costs no search a step.
+    if (_net_path_t <= 0.0f) {
       _net_path = world->find_path(position, net_pos);
       _net_path_t = REMOTE_PATH_TIME;
     }
@@ -309,6 +310,7 @@ void Pilot::_follow_remote(float dt) {
     }
   } else {
     _net_path.clear();
+    _net_path_t = 0.0f;
   }
   _move(vel, dt);
 }
