@@ -1,13 +1,11 @@
 #include "engine/io/CellSheet.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <system_error>
-#include <thread>
 
+#include "engine/core/Parallel.hpp"
 #include "engine/io/Image.hpp"
 #include "engine/io/PngRows.hpp"
 
@@ -53,25 +51,7 @@ std::optional<CellSheet> CellSheet::load(const std::string& path, int columns) {
 
 std::vector<std::optional<CellSheet>> CellSheet::load_all(const std::vector<std::string>& paths, int columns) {
   std::vector<std::optional<CellSheet>> out(paths.size());
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i = next++; i < paths.size(); i = next++) out[i] = load(paths[i], columns);
-  };
-#ifndef __EMSCRIPTEN__
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  std::vector<std::thread> helpers;
-  for (std::size_t k = 1; k < std::min(cores, paths.size()); ++k) {
-    try {
-      helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // fewer threads than asked for: this one does the rest
-    }
-  }
-  work();
-  for (std::thread& t : helpers) t.join();
-#else
-  work();
-#endif
+  parallel_each(paths.size(), [&](std::size_t i) { out[i] = load(paths[i], columns); });
   return out;
 }
 

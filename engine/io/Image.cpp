@@ -4,11 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <system_error>
-#include <thread>
 
+#include "engine/core/Parallel.hpp"
 #include "engine/io/FileSystem.hpp"
 #include "engine/io/PngWriter.hpp"
 
@@ -65,25 +63,7 @@ std::optional<Image> Image::load(const std::string& path) {
 std::vector<std::optional<Image>> Image::load_all(const std::vector<std::string>& paths) {
   std::vector<std::optional<Image>> out(paths.size());
   init_decoders();  // once, before any worker needs it
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i = next++; i < paths.size(); i = next++) out[i] = load(paths[i]);
-  };
-#ifndef __EMSCRIPTEN__
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  std::vector<std::thread> helpers;
-  for (std::size_t k = 1; k < std::min(cores, paths.size()); ++k) {
-    try {
-      helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // fewer threads than asked for: this one does the rest
-    }
-  }
-  work();
-  for (std::thread& t : helpers) t.join();
-#else
-  work();
-#endif
+  parallel_each(paths.size(), [&](std::size_t i) { out[i] = load(paths[i]); });
   return out;
 }
 
